@@ -156,12 +156,12 @@ void AudioPluginInstanceWithPresets::setCurrentProgram (int index)
 {
     if (isAudioThreadCall())
     {
-        applyProgramInAudio (index);
+        applyProgramInAudio (index, hostHandsOverProgramOrChunk());
         return;
     }
     if (index != currentProgram.load())
     {
-        loadPreset (index);
+        chooseProgramBesideAudio (index);
         return;
     }
 
@@ -231,7 +231,35 @@ bool AudioPluginInstanceWithPresets::loadPresetFile (const juce::File& presetFil
     return true;
 }
 
-void AudioPluginInstanceWithPresets::applyProgramInAudio (int index)
+void AudioPluginInstanceWithPresets::chooseProgramBesideAudio (int index)
+{
+    // While the host's audio thread renders, a program loaded here would change the values in the middle of its
+    // block (and a VST3 host hands the same choice to the audio thread too, which would load it a second time):
+    // the audio thread applies it at the start of its next block instead. The caller's hand-over mark goes with it.
+    if (audioRunsBesideCaller() && entry (index))
+    {
+        const bool byHost = hostHandsOverProgramOrChunk();
+        switch (programHandOff.handOver (index, byHost, std::chrono::milliseconds (kHandOffPatienceMs)))
+        {
+            case ProgramHandOff::Outcome::applied:
+                // Told here, on the thread that chose it, as a program loaded here is.
+                announceProgramChosenInAudio();
+                return;
+            case ProgramHandOff::Outcome::refused: // its body could not be applied: the file may tell why
+            case ProgramHandOff::Outcome::notTaken: // no block came: nothing renders beside us now
+                break;
+        }
+    }
+    loadPreset (index);
+}
+
+void AudioPluginInstanceWithPresets::takeProgramChosenBesideAudio() noexcept
+{
+    programHandOff.take ([this] (int index, bool byHost)
+                         { return index == currentProgram.load() || applyProgramInAudio (index, byHost); });
+}
+
+bool AudioPluginInstanceWithPresets::applyProgramInAudio (int index, bool byHost)
 {
     bodyReaders.fetch_add (1);
     int status = kInvalidDataBlock;
@@ -246,14 +274,15 @@ void AudioPluginInstanceWithPresets::applyProgramInAudio (int index)
 
     // A program whose file cannot be applied, or that the instrument could not take now, changes nothing.
     if (status != 0)
-        return;
+        return false;
     lastLoadStatus.store (status);
     // Marked before the index moves: a host thread that finds the index its own choice names has it to announce.
-    // A program the host handed over on its audio thread is announced to the editor, never back to the host.
-    chosenInAudioByHost.store (hostHandsOverProgramOrChunk());
+    // A program the host handed over is announced to the editor, never back to the host.
+    chosenInAudioByHost.store (byHost);
     chosenInAudio.store (true);
     currentProgram.store (index);
     programChosenInAudio();
+    return true;
 }
 
 void AudioPluginInstanceWithPresets::publishProgramBodies (std::unique_ptr<ProgramBodies> next)

@@ -4,6 +4,7 @@
 #include "shell/PluginIdentity.h"
 #include "shell/PresetEntry.h"
 #include "shell/ProgramChosenInAudio.h"
+#include "shell/ProgramHandOff.h"
 #include "shell/ProgramListRevision.h"
 #include "shell/StateRestoreStatus.h"
 
@@ -57,6 +58,9 @@ class AudioPluginInstanceWithPresets : public juce::AudioPluginInstance,
 {
 public:
     static constexpr int kReselectIntervalMs = 50;
+    // How long a program chosen beside the audio waits for a block to take it before it is loaded where it was
+    // chosen: longer than the longest block a host plays at real time.
+    static constexpr int kHandOffPatienceMs = 250;
 
     // Appends the selection of program 0 to the task list, to run once the whole instance exists.
     AudioPluginInstanceWithPresets (const BusesProperties& buses, const PresetFolderSource& folders,
@@ -102,6 +106,11 @@ public:
     void readProgramsAheadForAudio();
     // Whether the calling thread is the host's audio thread (the subclass knows it).
     virtual bool isAudioThreadCall() const noexcept { return false; }
+    // Whether the host's audio thread may be rendering a block beside the calling thread now (the subclass knows).
+    virtual bool audioRunsBesideCaller() const noexcept { return false; }
+    // Audio thread, at the start of every block: applies a program chosen on another thread while blocks ran.
+    void takeProgramChosenBesideAudio() noexcept;
+    bool programChosenBesideAudioWaits() const noexcept { return programHandOff.isWaiting(); }
     // Message thread: tells the host of a program chosen in the audio since the last call (a VST3 host's
     // controller, only where the host's program choice reaches it).
     void announceProgramChosenInAudio() override;
@@ -136,7 +145,9 @@ protected:
 private:
     class RestoreScope;
 
-    void applyProgramInAudio (int index);
+    void chooseProgramBesideAudio (int index);
+    // Applies a program's body read ahead; false when it cannot (nothing changes then).
+    bool applyProgramInAudio (int index, bool byHost);
     std::vector<PresetEntry> buildProgramList() const;
     void announcePresetsChanged();
     void announceProgramListChanged();
@@ -163,6 +174,7 @@ private:
     std::atomic<unsigned> programListRevision { 0 };
     std::atomic<bool> chosenInAudio { false }; // the host has not heard of a program chosen in the audio yet
     std::atomic<bool> chosenInAudioByHost { false }; // the last program chosen in the audio was the host's hand-over
+    ProgramHandOff programHandOff;
 
     std::atomic<int> currentProgram { 0 };
     std::atomic<juce::int64> lastReselectTime { 0 };

@@ -417,6 +417,11 @@ bool MorrowDSP::isAudioThreadCall() const noexcept
     return engines->slot (getSoundingSlot()).getEngine().audioThreadMark().isCurrent();
 }
 
+bool MorrowDSP::audioThreadElsewhere() const noexcept
+{
+    return engines->slot (getSoundingSlot()).getEngine().audioThreadMark().isElsewhere();
+}
+
 void MorrowDSP::sendTempoToEngine (double bpm, double beatsPerSample, double barLength, double position, int flags)
 {
     for (int slot = 0; slot < kEngineSlots; ++slot)

@@ -123,6 +123,8 @@ public:
     // thread that makes them, unless that is the message thread too (a program change on the audio thread applies
     // in the audio, see AudioPluginInstanceWithPresets).
     bool isAudioThreadCall() const noexcept override;
+    // Whether another thread than the calling one is the host's audio thread (it may be rendering now).
+    bool audioThreadElsewhere() const noexcept;
     // Runs loading steps until the content asked for so far is loaded (bounded); never in a real-time block.
     void loadPendingContentNow();
     // Whether any engine's content has loading asked for.

@@ -132,6 +132,16 @@ AudioBlockInfo PluginWrapperBase::nextBlockInfo (int numSamples) noexcept
     return block;
 }
 
+bool PluginWrapperBase::audioRunsBesideCaller() const noexcept
+{
+    // Longer than the gap between two blocks of any host that plays in real time.
+    constexpr std::uint32_t blocksArrivingMs = 200;
+    if (! isPrepared() || audioThread.getDummyThread().isHostSuspended() || ! audioThreadElsewhere())
+        return false;
+    const auto sinceLastBlock = vantor::platform::millisecondCounter() - audioThread.getProcessWatchdog().getLastStamp();
+    return sinceLastBlock < blocksArrivingMs;
+}
+
 void PluginWrapperBase::runAudioSide (const AudioBlockInfo& block, juce::AudioBuffer<float>& buffer)
 {
     audioThread.runBlock (block, buffer);

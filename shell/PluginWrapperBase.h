@@ -82,6 +82,9 @@ public:
     bool tailChangedSinceAnnounced() const noexcept;
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
+    // Blocks come on a thread other than the caller's: the host has it prepared, it rendered a block within the
+    // last moments, and not on the calling thread.
+    bool audioRunsBesideCaller() const noexcept override;
 
     // The runtime, for the editor and tests.
     PerThreadQueues& getQueues() noexcept { return queues; }

@@ -31,6 +31,16 @@ void SynthWrapperMorrow::releaseResources()
     getAudioThread().setHostSuspended (true);
 }
 
+// A program chosen on another thread while blocks ran applies before the block, whether it renders or not.
+inline void SynthWrapperMorrow::takeProgramChosenBeside() noexcept
+{
+    if (programChosenBesideAudioWaits())
+    {
+        rare_path::taken();
+        takeProgramChosenBesideAudio();
+    }
+}
+
 // Every rendered host block: the audio side first, then the engine renders the block with its MIDI.
 inline void SynthWrapperMorrow::renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
@@ -41,6 +51,7 @@ inline void SynthWrapperMorrow::renderBlock (juce::AudioBuffer<float>& buffer, j
 
 void SynthWrapperMorrow::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    takeProgramChosenBeside();
     renderBlock (buffer, midi);
     if (bypassFade.isBelowFullLevel())
     {
@@ -51,6 +62,7 @@ void SynthWrapperMorrow::processBlock (juce::AudioBuffer<float>& buffer, juce::M
 
 void SynthWrapperMorrow::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    takeProgramChosenBeside();
     if (bypassFade.isFadingOut())
     {
         renderBlock (buffer, midi);

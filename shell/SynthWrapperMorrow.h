@@ -26,6 +26,7 @@ public:
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
 private:
+    void takeProgramChosenBeside() noexcept;
     void renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
 
     BypassFade bypassFade;

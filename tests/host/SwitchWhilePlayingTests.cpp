@@ -4,7 +4,8 @@
 // a host sends it: the "Ensemble" row set between blocks on the audio thread (VST3: with the next process call's
 // parameter changes), a program chosen by the host (VST3: the program-change parameter, which JUCE's hosting
 // hands over with the next process call's parameter changes; VST2: effSetProgram between blocks on the audio
-// thread), a MIDI program change in the block's events, the "Split/Dual" row, a section switched on, or the
+// thread), the same VST3 choice reaching the edit controller on the host's message thread just as the audio thread
+// starts the block that carries it (JUCE's hosting tells the controller from a timer there), a MIDI program change in the block's events, the "Split/Dual" row, a section switched on, or the
 // Tinctor switched off while its vinyl stage and flutter draw their noise.
 //
 // Where the new sound starts: the render leaves the render without the switch in the block of the request, and
@@ -17,15 +18,19 @@
 
 #include "tests/host/HostModes.h"
 #include "tests/support/AudioMeasures.h"
+#include "tests/support/MessagePump.h"
 #include "dsp/common/Fft.h"
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <iostream>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -56,6 +61,7 @@ enum class Way
 {
     ensembleRow,
     programByHost,
+    programByHostBothThreads, // VST3 only
     midiProgramChange,
     splitDual,
     sectionOn,
@@ -82,6 +88,7 @@ std::string wayName (Way way, BuiltFormat format)
     {
         case Way::ensembleRow: return "EnsembleRow";
         case Way::programByHost: return format == BuiltFormat::vst3 ? "ProgramParameter" : "EffSetProgram";
+        case Way::programByHostBothThreads: return "ProgramParameterOnBothThreads";
         case Way::midiProgramChange: return "MidiProgramChange";
         case Way::splitDual: return "SplitDual";
         case Way::sectionOn: return "SectionOn";
@@ -97,10 +104,15 @@ std::string switchCaseName (const ::testing::TestParamInfo<SwitchCase>& info)
            + wayName (c.way, c.format) + (c.keys == Keys::heldChord ? "_HeldChord" : "_StruckAfter");
 }
 
+bool choosesProgram (Way way)
+{
+    return way == Way::programByHost || way == Way::programByHostBothThreads || way == Way::midiProgramChange;
+}
+
 // The setting before the switch, made before the host prepares the instance.
 void setUpBefore (host::HostedPlugin& p, Way way)
 {
-    if (way == Way::programByHost || way == Way::midiProgramChange)
+    if (choosesProgram (way))
         p.selectProgram (programFrom);
     else if (way == Way::sectionOn)
         p.setParameterValue (violinRow, 0.0f);
@@ -117,6 +129,7 @@ void applySwitch (host::HostedPlugin& p, Way way)
     {
         case Way::ensembleRow: p.setParameterValue (ensembleRow, 0.0f); break;
         case Way::programByHost:
+        case Way::programByHostBothThreads:
         case Way::midiProgramChange: p.selectProgram (programTo); break;
         case Way::splitDual: p.setParameterValue (splitDualRow, 1.0f); break;
         case Way::sectionOn: p.setParameterValue (violinRow, 1.0f); break;
@@ -152,12 +165,31 @@ StereoRender renderVariant (BuiltFormat format, HostMode mode, Way way, Keys key
         applySwitch (*p, way);
     prepareAsHost (*p, mode, format, rate, block);
     const bool switchesBetweenBlocks = variant == Variant::switched && way != Way::midiProgramChange;
+    // 0: the controller has not heard of the choice; 1: it is hearing of it; 2: it has.
+    const auto controllerTold = std::make_shared<std::atomic<int>> (0);
     auto out = renderOnAudioThread (*p, mode, format, rate, total, fixedBlocks (block), musicOf (way, keys, variant),
                                     [&] (int start, int)
                                     {
-                                        if (switchesBetweenBlocks && start == request)
-                                            applySwitch (*p, way);
+                                        if (! switchesBetweenBlocks || start != request)
+                                            return;
+                                        applySwitch (*p, way);
+                                        if (way != Way::programByHostBothThreads)
+                                            return;
+                                        // The controller hears of it on the message thread while this thread goes on to the block.
+                                        juce::MessageManager::callAsync (
+                                            [controllerTold, &plugin = *p]
+                                            {
+                                                controllerTold->store (1);
+                                                plugin.selectProgramAsHost (
+                                                    programTo, host::HostedPlugin::ChoiceThread::hostOwnThread);
+                                                controllerTold->store (2);
+                                            });
+                                        while (controllerTold->load() == 0)
+                                            std::this_thread::yield();
+                                        // The block starts while the controller takes the choice in.
+                                        std::this_thread::sleep_for (std::chrono::microseconds (200));
                                     });
+    pumpMessagesUntil ([&] { return controllerTold->load() != 1; }, 10000);
     p->release();
     return out;
 }
@@ -270,7 +302,7 @@ class SwitchWhilePlaying : public ::testing::TestWithParam<SwitchCase>
 TEST_P (SwitchWhilePlaying, TheNewSoundStartsAtTheRequestAndHeldKeysCarryOn)
 {
     const auto& c = GetParam();
-    if (c.way == Way::programByHost || c.way == Way::midiProgramChange)
+    if (choosesProgram (c.way))
     {
         // The programs' own settings: no noise or flutter drawn at random, and the switch changes the model. Both
         // formats list the same programs; VST2 shows a program's values as soon as it is selected.
@@ -385,16 +417,19 @@ std::vector<SwitchCase> switchCases()
     std::vector<SwitchCase> cases;
     for (const auto format : { BuiltFormat::vst3, BuiltFormat::vst2 })
         for (const auto mode : { HostMode::paced, HostMode::offline, HostMode::unpaced, HostMode::fast14x })
-            for (const auto way : { Way::ensembleRow, Way::programByHost, Way::midiProgramChange, Way::splitDual,
-                                    Way::sectionOn, Way::tinctorOff })
+            for (const auto way : { Way::ensembleRow, Way::programByHost, Way::programByHostBothThreads,
+                                    Way::midiProgramChange, Way::splitDual, Way::sectionOn, Way::tinctorOff })
                 for (const auto keys : { Keys::heldChord, Keys::struckAfter })
                 {
+                    if (way == Way::programByHostBothThreads && format != BuiltFormat::vst3)
+                        continue;
                     // Real time matters where keys are held: the chord struck after the switch is the fast modes'.
                     if (mode == HostMode::paced && keys != Keys::heldChord)
                         continue;
                     if (underSanitizer
                         && (keys != Keys::heldChord || (mode != HostMode::offline && mode != HostMode::fast14x)
-                            || (way != Way::ensembleRow && way != Way::programByHost)))
+                            || (way != Way::ensembleRow && way != Way::programByHost
+                                && way != Way::programByHostBothThreads)))
                         continue;
                     cases.push_back ({ format, mode, way, keys });
                 }
