@@ -353,6 +353,9 @@ private:
     // Where the mixer's open run starts in the host's channels, and the song position there.
     int runOffset = 0;
     double runPosition = 0.0;
+    // Where in the host's channels the chunk whose voices' lines have not yet been asked for ends (see
+    // renderSubBlock); at or before the sub-block's offset once they were.
+    int voiceHintsEnd = 0;
     bool rateSet = false; // structure writer: a rate was set (until then insert effects wait to be sized)
 
     // 3. Shared state

@@ -193,7 +193,7 @@ void SubBlockMixer::startSubBlock (int n) noexcept
     mix[1] += denormalGuard;
 }
 
-void SubBlockMixer::renderVoices (int inUse, int n, double position, bool& silent)
+void SubBlockMixer::renderVoices (int inUse, int n, double position, bool& silent, int hintFrames)
 {
     float* const mix = buses[0] + 2 * runFrames;
     VoiceAllocator& allocator = links.allocator;
@@ -210,7 +210,7 @@ void SubBlockMixer::renderVoices (int inUse, int n, double position, bool& silen
         while (group < MorrowVoice::maxGroup && a + group < count
                && ! (walk < inUse && walk < allocator.slotAt (a + group)->part))
             ++group;
-        if (renderVoiceGroup (a, group, mix, n))
+        if (renderVoiceGroup (a, group, mix, n, hintFrames))
             silent = false;
         mixBounded = false;
         a += group - 1;
@@ -307,7 +307,7 @@ int SubBlockMixer::runWalkElements (int from, int to, int n, double position, bo
     return after == 0 ? partCount : std::countr_zero (after);
 }
 
-bool SubBlockMixer::renderVoiceGroup (int firstActive, int count, float* bus, int n)
+bool SubBlockMixer::renderVoiceGroup (int firstActive, int count, float* bus, int n, int hintFrames)
 {
     // Finished voices and voices waiting to start add nothing.
     MorrowVoice* group[MorrowVoice::maxGroup] = {};
@@ -322,7 +322,7 @@ bool SubBlockMixer::renderVoiceGroup (int firstActive, int count, float* bus, in
         if (! v.startPending)
             group[rendered++] = &v;
     }
-    MorrowVoice::renderGroup (group, rendered, bus, n);
+    MorrowVoice::renderGroup (group, rendered, bus, n, hintFrames);
     return sounding;
 }
 
