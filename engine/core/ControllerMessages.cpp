@@ -72,7 +72,7 @@ void ControllerMessages::controlChange (int controller, int value)
             links.shared.expressionGain = normalised * normalised + 1e-8f;
             for (int i = 0; i < Morrow::partCount; ++i)
                 if (MorrowElement& part = links.engine.element (i); part.kind() != MorrowElement::effectKind)
-                    part.setParameter (139, part.getParameter (139));
+                    part.followExpression();
             break;
         case midi_controller::sustain: links.notes.sustain (normalised, value >= midi_controller::pedalDownFrom); break;
         case midi_controller::portamentoSwitch:
