@@ -158,6 +158,11 @@ private:
     int secondPhaseWalk = partCount;
     // Whether a sub-block of the run ran Effect parts of the walk among its voices.
     bool runWalkedAmongVoices = false;
+    // runMayGrow's answer whether the effects the run's walk runs sound alike however cut, and the parts in use
+    // it was asked for (noPartsAsked: not asked since the run started or the effects last ran).
+    static constexpr int noPartsAsked = -1;
+    mutable int effectsAskedFor = noPartsAsked;
+    mutable bool effectsSoundAlike = false;
     // During the walk: every value of the mix lies within the effects' input bound, as the last effect that
     // processed it left it (the denormal guard added since keeps it there), so the next effect need not bound
     // it again. Voices rendered into the mix clear it.

@@ -380,6 +380,9 @@ TEST (EngineRender, ControllersThatReachOnlyTheVoicesLeaveAStillEffectsBlockWhol
         { "wheel, expression and bend", { { 64, cc, 1, 90 }, { 128, cc, 11, 70 }, { 192, 0xE0, 0, 80 } }, { 256 } },
         { "breath and pressure", { { 50, cc, 2, 30 }, { 100, 0xD0, 40, 0 }, { 150, 0xA0, 69, 20 } }, { 256 } },
         { "the wheel, then the volume (a global parameter)", { { 64, cc, 1, 90 }, { 128, cc, 7, 90 } }, { 128, 128 } },
+        { "the volume, then the wheel, expression and bend (the run after the volume's cut takes them)",
+          { { 64, cc, 7, 90 }, { 128, cc, 1, 90 }, { 160, cc, 11, 70 }, { 192, 0xE0, 0, 80 } },
+          { 64, 192 } },
         { "a controller that does nothing", { { 100, cc, 3, 5 } }, { 100, 156 } },
     };
     for (const auto& c : cases)
