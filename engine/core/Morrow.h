@@ -226,6 +226,8 @@ public:
 
     MorrowElement& element (int index) noexcept { return *parts[static_cast<std::size_t> (index)]; }
     const MorrowElement& element (int index) const noexcept { return *parts[static_cast<std::size_t> (index)]; }
+    // The Effect parts, one bit each (part 0 in bit 0), as each part publishes its kind for the render's walk.
+    std::uint64_t effectPartBits() const noexcept { return effectParts.effectKind.load(); }
     bool isIdle() const noexcept { return idle.load (std::memory_order_relaxed); }
     // Which thread runs the audio side; drivers that play both sides on one thread mark and forget it.
     AudioThreadMark& audioThreadMark() noexcept { return audioThread; }

@@ -204,15 +204,12 @@ float MorrowElement::bentByKnobs (int id, float value) const noexcept
 
 void MorrowElement::followExpression()
 {
-    // What cook does for the level of a part that is not an Effect part (an Effect part's level is its
-    // effect's, and publishes a walk change): its special cooking, then the settings version its row counts.
+    // What cook does for the level of a part that is not an Effect part: its special cooking, then the settings
+    // version its row counts. An Effect part's level is its effect's, which expression leaves alone.
     constexpr int id = toInt (PartParameterId::outputLevel);
     static_assert (! isKindSpecific (id) && id <= toInt (PartParameterId::eq2MasterGain));
     if (kind() == effectKind)
-    {
-        setParameter (id, stored[static_cast<std::size_t> (id)]);
         return;
-    }
     cookLevel (bentByKnobs (id, stored[static_cast<std::size_t> (id)]));
     bumpSettingsVersion();
 }

@@ -61,7 +61,8 @@ public:
     void setParameter (PartParameterId id, float value) { setParameter (toInt (id), value); }
     float getParameter (PartParameterId id) const noexcept { return getParameter (toInt (id)); }
     // The level cooked again at the expression gain the shared state now holds, as setting "Output Level" to the
-    // value it holds does, without the way through the parameter table (expression moves every part's level).
+    // value it holds does, without the way through the parameter table (expression moves every part's level);
+    // nothing for an Effect part.
     void followExpression();
 
     // Texts (caller's buffer, always terminated and cut at capacity).

@@ -307,8 +307,8 @@ TEST_F (KnobFixture, OutputModeKeepsThePartsSendBit)
 
 // Expression re-cooks every part's level through followExpression: the part ends as setting "Output Level" to the
 // value it holds leaves it, every cooked setting to the bit and the settings and coverage stamps moved alike,
-// with the level bent by the part's own knob or a linked part's, muted, and for an Effect part (whose level is its
-// effect's) too.
+// with the level bent by the part's own knob or a linked part's, and muted; an Effect part (whose level is its
+// effect's) it leaves alone.
 TEST (PartExpression, FollowingExpressionCooksTheLevelAsSettingItAgainDoes)
 {
     constexpr float levelDestination = 123.5f / 235.9f; // 16 + int(v * 235.9) = 139
@@ -369,10 +369,15 @@ TEST (PartExpression, FollowingExpressionCooksTheLevelAsSettingItAgainDoes)
         ASSERT_EQ (followed.part.settingsVersion(), settingsBefore) << c.name;
         ASSERT_EQ (followed.part.coverageStamp(), coverageBefore) << c.name;
 
-        set.part.setParameter (PartParameterId::outputLevel, set.part.getParameter (PartParameterId::outputLevel));
+        const bool effectPart = c.kind == MorrowElement::effectKind;
+        if (! effectPart)
+            set.part.setParameter (PartParameterId::outputLevel, set.part.getParameter (PartParameterId::outputLevel));
         followed.part.followExpression();
 
-        EXPECT_NE (followed.part.settings().get (PartFloat::workingLevel), 0.6f * 0.6f * 2.0f) << c.name;
+        if (! effectPart)
+        {
+            EXPECT_NE (followed.part.settings().get (PartFloat::workingLevel), 0.6f * 0.6f * 2.0f) << c.name;
+        }
         for (std::size_t s = 0; s < partFloatCount; ++s)
         {
             const float a = set.part.settings().get (static_cast<PartFloat> (s));
