@@ -370,7 +370,7 @@ void renderGroupOf (benchmark::State& state, int count, Setup setup, int expecte
     voice_detail::chooseWideLaneLoops (build == LaneBuild::chosen);
     for (auto _ : state)
     {
-        MorrowVoice::renderGroup (voices, count, bus.data(), block);
+        MorrowVoice::renderGroup (voices, count, bus.data(), block, block);
         benchmark::DoNotOptimize (bus.data());
         benchmark::ClobberMemory();
     }

@@ -15,6 +15,7 @@
 #include "engine/parts/MorrowElement.h"
 #include "engine/parts/MorrowSharedState.h"
 
+#include <bit>
 #include <cmath>
 
 namespace
@@ -70,9 +71,10 @@ void ControllerMessages::controlChange (int controller, int value)
         case midi_controller::expression:
             links.controllers.expression = normalised;
             links.shared.expressionGain = normalised * normalised + 1e-8f;
-            for (int i = 0; i < Morrow::partCount; ++i)
-                if (MorrowElement& part = links.engine.element (i); part.kind() != MorrowElement::effectKind)
-                    part.setParameter (139, part.getParameter (139));
+            // The parts that are not Effect parts, in order (the walk's bits name the Effect parts).
+            static_assert (Morrow::partCount == 64);
+            for (std::uint64_t due = ~links.engine.effectPartBits(); due != 0; due &= due - 1)
+                links.engine.element (std::countr_zero (due)).followExpression();
             break;
         case midi_controller::sustain: links.notes.sustain (normalised, value >= midi_controller::pedalDownFrom); break;
         case midi_controller::portamentoSwitch:

@@ -226,6 +226,8 @@ public:
 
     MorrowElement& element (int index) noexcept { return *parts[static_cast<std::size_t> (index)]; }
     const MorrowElement& element (int index) const noexcept { return *parts[static_cast<std::size_t> (index)]; }
+    // The Effect parts, one bit each (part 0 in bit 0), as each part publishes its kind for the render's walk.
+    std::uint64_t effectPartBits() const noexcept { return effectParts.effectKind.load(); }
     bool isIdle() const noexcept { return idle.load (std::memory_order_relaxed); }
     // Which thread runs the audio side; drivers that play both sides on one thread mark and forget it.
     AudioThreadMark& audioThreadMark() noexcept { return audioThread; }
@@ -353,6 +355,9 @@ private:
     // Where the mixer's open run starts in the host's channels, and the song position there.
     int runOffset = 0;
     double runPosition = 0.0;
+    // Where in the host's channels the chunk whose voices' lines have not yet been asked for ends (see
+    // renderSubBlock); at or before the sub-block's offset once they were.
+    int voiceHintsEnd = 0;
     bool rateSet = false; // structure writer: a rate was set (until then insert effects wait to be sized)
 
     // 3. Shared state

@@ -131,6 +131,7 @@ void Morrow::noteSilentBlock (int numSamples) noexcept
 [[gnu::always_inline]] inline void Morrow::renderChunk (float* const* channels, int channelOffset, int n, double position)
 {
     const double samplesBeat = timing.beatsPerSample.load (std::memory_order_relaxed);
+    voiceHintsEnd = channelOffset + n;
     int done = 0;
     std::int32_t next = ring.nextOffset();
     for (;;)
@@ -227,8 +228,13 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
     controllers.smooth (
         std::min (1.0f, static_cast<float> (n) * timing.smoothingPerSample.load (std::memory_order_relaxed)));
     globalLfos.fill (n, timing.tempo.load (std::memory_order_relaxed), globalParams);
+    // The voices' records and sample data are asked for ahead of the reads once a chunk, up to its end: the
+    // later sub-blocks of a chunk cut by timed events find them in the cache the first one brought them to (a
+    // voice started between them was just written).
+    const int hintFrames = std::max (0, voiceHintsEnd - offset);
+    voiceHintsEnd = 0;
     bool silent = true;
-    mixer.renderVoices (inUse, n, position, silent);
+    mixer.renderVoices (inUse, n, position, silent, hintFrames);
     if (silent)
     {
         // Silent voices: the effects hear the silence of this sub-block on its own, and its upkeep follows

@@ -131,14 +131,21 @@ bool SubBlockMixer::runMayGrow (int inUse) const noexcept
     if (const int count = allocator.activeCount(); count > 0)
         if ((walked & partsBelow (allocator.slotAt (count - 1)->part)) != 0)
             return false;
-    // Every Effect part of the walk only adds the guard or runs an effect that sounds alike however cut.
-    for (std::uint64_t due = walked & ~guardOnlyParts; due != 0; due &= due - 1)
+    // Every Effect part of the walk only adds the guard or runs an effect that sounds alike however cut. Asked
+    // once a run (for the parts in use it was asked for): no effect of the walk runs while the run is open (one
+    // that runs among the voices, or the run's finish, ends it), and a change of a part's settings moves the walk
+    // version, asked above.
+    if (effectsAskedFor != inUse)
     {
-        const WalkPartSettings::Walk& w = walkParts.walk[static_cast<std::size_t> (std::countr_zero (due))];
-        if (w.outputMode != 0 || (w.effect != nullptr && ! w.effect->soundsAlikeHoweverCut()))
-            return false;
+        effectsAskedFor = inUse;
+        effectsSoundAlike = true;
+        for (std::uint64_t due = walked & ~guardOnlyParts; due != 0 && effectsSoundAlike; due &= due - 1)
+        {
+            const WalkPartSettings::Walk& w = walkParts.walk[static_cast<std::size_t> (std::countr_zero (due))];
+            effectsSoundAlike = w.outputMode == 0 && (w.effect == nullptr || w.effect->soundsAlikeHoweverCut());
+        }
     }
-    return true;
+    return effectsSoundAlike;
 }
 
 void SubBlockMixer::startSubBlock (int n) noexcept
@@ -156,6 +163,7 @@ void SubBlockMixer::startSubBlock (int n) noexcept
     runStarts[0] = 0;
     runStartCount = 1;
     runWalkedAmongVoices = false;
+    effectsAskedFor = noPartsAsked;
     for (std::uint32_t due = busesToClear; due != 0; due &= due - 1)
     {
         const int k = std::countr_zero (due);
@@ -193,7 +201,7 @@ void SubBlockMixer::startSubBlock (int n) noexcept
     mix[1] += denormalGuard;
 }
 
-void SubBlockMixer::renderVoices (int inUse, int n, double position, bool& silent)
+void SubBlockMixer::renderVoices (int inUse, int n, double position, bool& silent, int hintFrames)
 {
     float* const mix = buses[0] + 2 * runFrames;
     VoiceAllocator& allocator = links.allocator;
@@ -210,7 +218,7 @@ void SubBlockMixer::renderVoices (int inUse, int n, double position, bool& silen
         while (group < MorrowVoice::maxGroup && a + group < count
                && ! (walk < inUse && walk < allocator.slotAt (a + group)->part))
             ++group;
-        if (renderVoiceGroup (a, group, mix, n))
+        if (renderVoiceGroup (a, group, mix, n, hintFrames))
             silent = false;
         mixBounded = false;
         a += group - 1;
@@ -250,6 +258,7 @@ void SubBlockMixer::finishRun (int inUse, double position, bool& silent, float* 
     renderProgramTail (inUse, n, position, silent);
     writeOutput (channels, n, offset);
     runFrames = 0;
+    effectsAskedFor = noPartsAsked;
 }
 
 void SubBlockMixer::addGuardsAtStarts (int count) noexcept
@@ -307,7 +316,7 @@ int SubBlockMixer::runWalkElements (int from, int to, int n, double position, bo
     return after == 0 ? partCount : std::countr_zero (after);
 }
 
-bool SubBlockMixer::renderVoiceGroup (int firstActive, int count, float* bus, int n)
+bool SubBlockMixer::renderVoiceGroup (int firstActive, int count, float* bus, int n, int hintFrames)
 {
     // Finished voices and voices waiting to start add nothing.
     MorrowVoice* group[MorrowVoice::maxGroup] = {};
@@ -322,7 +331,7 @@ bool SubBlockMixer::renderVoiceGroup (int firstActive, int count, float* bus, in
         if (! v.startPending)
             group[rendered++] = &v;
     }
-    MorrowVoice::renderGroup (group, rendered, bus, n);
+    MorrowVoice::renderGroup (group, rendered, bus, n, hintFrames);
     return sounding;
 }
 

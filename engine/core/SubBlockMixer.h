@@ -78,8 +78,9 @@ public:
     // mix with the denormal guard.
     void startSubBlock (int n) noexcept;
     // First phase: the voices in part order, each after the walk's Effect parts below its part, into the
-    // sub-block's frames of the mix. `silent` turns false when anything sounds.
-    void renderVoices (int inUse, int n, double position, bool& silent);
+    // sub-block's frames of the mix. `silent` turns false when anything sounds. hintFrames: see
+    // MorrowVoice::renderGroup.
+    void renderVoices (int inUse, int n, double position, bool& silent, int hintFrames);
     // Leaves the open run's last sub-block alone in a run of its own, the run before it finished first into the
     // host's channels at offset (a sub-block whose voices are silent: the effects are to hear its silence). A run
     // of one sub-block stays as it is.
@@ -98,7 +99,7 @@ private:
     MorrowElement& element (int index) const noexcept { return *links.parts[static_cast<std::size_t> (index)]; }
     // Renders `count` voices of the active list from `firstActive` on into the bus; true when any of them is
     // not finished.
-    bool renderVoiceGroup (int firstActive, int count, float* bus, int n);
+    bool renderVoiceGroup (int firstActive, int count, float* bus, int n, int hintFrames);
     // Runs the Effect parts among the walk's elements in [from, to) in walk order (the other parts do
     // nothing in the walk); returns the first walk element at or above `to` (partCount when none is left).
     int runWalkElements (int from, int to, int n, double position, bool firstPhase, bool& silent);
@@ -157,6 +158,11 @@ private:
     int secondPhaseWalk = partCount;
     // Whether a sub-block of the run ran Effect parts of the walk among its voices.
     bool runWalkedAmongVoices = false;
+    // runMayGrow's answer whether the effects the run's walk runs sound alike however cut, and the parts in use
+    // it was asked for (noPartsAsked: not asked since the run started or the effects last ran).
+    static constexpr int noPartsAsked = -1;
+    mutable int effectsAskedFor = noPartsAsked;
+    mutable bool effectsSoundAlike = false;
     // During the walk: every value of the mix lies within the effects' input bound, as the last effect that
     // processed it left it (the denormal guard added since keeps it there), so the next effect need not bound
     // it again. Voices rendered into the mix clear it.

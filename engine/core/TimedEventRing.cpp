@@ -6,11 +6,16 @@ bool TimedEventRing::push (std::int32_t offset, const std::uint8_t* bytes, int l
 {
     if (count >= capacity || bytes == nullptr || length <= 0)
         return false;
-    Event& e = events[static_cast<std::size_t> ((head + count) % capacity)];
+    // A controller or a bend comes in every block a player plays: the slot's index and bytes without a
+    // division or a loop (head and count stay below the capacity).
+    const int at = head + count;
+    Event& e = events[static_cast<std::size_t> (at < capacity ? at : at - capacity)];
     e.offset = offset;
     e.length = static_cast<std::uint8_t> (std::min (length, 4));
-    for (int i = 0; i < 4; ++i)
-        e.bytes[i] = i < e.length ? bytes[i] : std::uint8_t { 0 };
+    e.bytes[0] = bytes[0];
+    e.bytes[1] = length > 1 ? bytes[1] : std::uint8_t { 0 };
+    e.bytes[2] = length > 2 ? bytes[2] : std::uint8_t { 0 };
+    e.bytes[3] = length > 3 ? bytes[3] : std::uint8_t { 0 };
     ++count;
     return true;
 }
@@ -19,7 +24,7 @@ void TimedEventRing::pop() noexcept
 {
     if (count == 0)
         return;
-    head = (head + 1) % capacity;
+    head = head + 1 < capacity ? head + 1 : 0;
     --count;
 }
 

@@ -388,6 +388,21 @@ void VoiceAllocator::followModulationSlots (VoiceEngineLink& link)
 
 void VoiceAllocator::retireSilent()
 {
+    // Nearly always no voice is to go: one look at each voice tells (freeing one changes no other's answer).
+    const int n = activeCount();
+    bool anyToGo = false;
+    for (int a = 0; a < n; ++a)
+    {
+        const MorrowVoice& v = voiceAt (a);
+        anyToGo = anyToGo || (! v.startPending && (v.isSilentEnough() || v.isStoppedAndQuiet()));
+    }
+    if (anyToGo)
+        retireWhereSilent();
+    updateLoudness();
+}
+
+void VoiceAllocator::retireWhereSilent()
+{
     // Two passes: the silent voices first, then the stopped ones that went quiet.
     const auto freeStartedWhere = [this] (auto&& retire)
     {
@@ -402,7 +417,6 @@ void VoiceAllocator::retireSilent()
     };
     freeStartedWhere ([] (const MorrowVoice& v) { return v.isSilentEnough(); });
     freeStartedWhere ([] (const MorrowVoice& v) { return v.isStoppedAndQuiet(); });
-    updateLoudness();
 }
 
 void VoiceAllocator::retimeLfos (double bpm) noexcept

@@ -122,6 +122,8 @@ private:
 
     void insertSorted (int from, int part);
     VoiceSlot* takeFreeSlot (int part);
+    // retireSilent's freeing, once a look found a voice to free (out of line: the look stays short).
+    [[gnu::noinline]] void retireWhereSilent();
     void freeQuietestNow (int urgency, bool freeNow, int serialLimit);
     const MorrowElement& element (int part) const noexcept { return *parts[static_cast<std::size_t> (part)]; }
 

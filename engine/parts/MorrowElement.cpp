@@ -181,6 +181,17 @@ void MorrowElement::setParameter (int id, float value)
     assertUnitValue (value); // the engine's writers hand on cleaned values
     stored[static_cast<std::size_t> (id)] = value;
 
+    const float m = bentByKnobs (id, value);
+    if (id > toInt (PartParameterId::eq2MasterGain))
+        return;
+    const int dispatchId = partDispatchId (id, kind());
+    if (dispatchId > partLastCookedDispatchId)
+        return;
+    cook (dispatchId, id, m);
+}
+
+float MorrowElement::bentByKnobs (int id, float value) const noexcept
+{
     float m = value;
     if (const int bits = knobMap[static_cast<std::size_t> (id)])
         m = applyKnobModulation (bits, m);
@@ -188,13 +199,19 @@ void MorrowElement::setParameter (int id, float value)
         if (linked != nullptr)
             if (const int bits = linked->knobMap[static_cast<std::size_t> (id)])
                 m = linked->applyKnobModulation (bits, m);
+    return m;
+}
 
-    if (id > toInt (PartParameterId::eq2MasterGain))
+void MorrowElement::followExpression()
+{
+    // What cook does for the level of a part that is not an Effect part: its special cooking, then the settings
+    // version its row counts. An Effect part's level is its effect's, which expression leaves alone.
+    constexpr int id = toInt (PartParameterId::outputLevel);
+    static_assert (! isKindSpecific (id) && id <= toInt (PartParameterId::eq2MasterGain));
+    if (kind() == effectKind)
         return;
-    const int dispatchId = partDispatchId (id, kind());
-    if (dispatchId > partLastCookedDispatchId)
-        return;
-    cook (dispatchId, id, m);
+    cookLevel (bentByKnobs (id, stored[static_cast<std::size_t> (id)]));
+    bumpSettingsVersion();
 }
 
 void MorrowElement::setLinks (MorrowElement* redirect, MorrowElement* firstLinked, MorrowElement* secondLinked) noexcept

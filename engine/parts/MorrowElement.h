@@ -60,6 +60,10 @@ public:
     float getParameter (int id) const noexcept;
     void setParameter (PartParameterId id, float value) { setParameter (toInt (id), value); }
     float getParameter (PartParameterId id) const noexcept { return getParameter (toInt (id)); }
+    // The level cooked again at the expression gain the shared state now holds, as setting "Output Level" to the
+    // value it holds does, without the way through the parameter table (expression moves every part's level);
+    // nothing for an Effect part.
+    void followExpression();
 
     // Texts (caller's buffer, always terminated and cut at capacity).
     void getParameterName (int id, char* buffer, std::size_t capacity) const;
@@ -213,8 +217,11 @@ private:
         noteCoverageChange();
     }
 
+    // A folded parameter id's value as the knobs of this part and of its linked parts bend it.
+    float bentByKnobs (int id, float value) const noexcept;
     // Cooking (MorrowElementCooking.cpp).
     void cook (int dispatchId, int id, float m);
+    void cookLevel (float m);
     void cookRow (const PartParameterRow& row, float m);
     void cookSpecial (int dispatchId, int id, float m);
     void cookCommonSpecial (int id, float m);

@@ -97,6 +97,13 @@ void MorrowElement::cookRow (const PartParameterRow& row, float m)
     }
 }
 
+void MorrowElement::cookLevel (float m)
+{
+    cooked.set (PartFloat::level, 2.0f * m * m);
+    setCoverageSwitch (PartInt::muted, cooked.get (PartInt::muteRequest));
+    cooked.set (PartFloat::workingLevel, shared->expressionGain * (2.0f * m * m));
+}
+
 void MorrowElement::cookSpecial (int dispatchId, int id, float m)
 {
     if (dispatchId >= partModSlotFirstId && dispatchId <= partModSlotLastId)
@@ -277,11 +284,7 @@ void MorrowElement::cookCommonSpecial (int id, float m)
         case P::releaseKeytrack:
             cooked.set (F::releaseKeytrack, m > 0.01f ? 2.0f - 4.0f * m : 0.3f * cooked.get (F::decayKeytrack));
             break;
-        case P::outputLevel:
-            cooked.set (F::level, 2.0f * m * m);
-            setCoverageSwitch (I::muted, cooked.get (I::muteRequest));
-            cooked.set (F::workingLevel, shared->expressionGain * (2.0f * m * m));
-            break;
+        case P::outputLevel: cookLevel (m); break;
         case P::priority:
         {
             static constexpr int priorities[] = { 0, 1, 6 };

@@ -415,7 +415,12 @@ void MorrowVoice::applySettings()
     inserts.eq[1].frequencySetting = s.get (F::eq2Freq);
     const float bpm = links.shared != nullptr ? links.shared->bpm.load() : 120.0f;
     lfos.lfoRate = s.get (I::lfo3Mode) < 3 ? s.get (F::lfo3FreeRate) : bpm * s.get (F::lfo3TempoFactor);
-    pitchGlide.smoothingCountdown = 100;
+    // The cutoff and the filter envelope's amount glide to new settings for a while (glideTowardSettings).
+    // Settings that leave both where they stand (expression moves the level alone) start no glide: each of its
+    // steps would add nothing to either. A distance that is not 0, infinite or NaN, starts it as before.
+    if (s.get (F::cutoff) + offsets.cutoffOffset - tone.cutoffSetting != 0.0f
+        || s.get (F::filterEnvAmount) - tone.filterEnvAmount != 0.0f)
+        pitchGlide.smoothingCountdown = 100;
 }
 
 void MorrowVoice::bindModulationSlot (int index, VoiceEngineLink& link)

@@ -372,10 +372,14 @@ struct alignas (64) MorrowVoice
     // voices of the same kind share loops: four voices of a kind run their sample readers and filters side
     // by side in vector lanes, and eight in the wider lanes of processors that have them; two voices run
     // through one loop, whose two independent filter recursions keep the processor busier than one does.
+    // Ahead of the reads, the voices' records and the sample data of their next hintFrames frames are asked for
+    // (see VoicePrefetch.h); with hintFrames 0 nothing is, as when their lines came in with an earlier sub-block
+    // of the host's block. The hints change no result.
     static constexpr int maxGroup = 8;
-    static void renderGroup (MorrowVoice* const* voices, int count, float* bus, int n);
+    static void renderGroup (MorrowVoice* const* voices, int count, float* bus, int n, int hintFrames);
     // renderGroup of two or more voices (out of line: a voice alone needs none of its bookkeeping).
-    [[gnu::noinline]] static void renderSharedGroup (MorrowVoice* const* voices, int count, float* bus, int n);
+    [[gnu::noinline]] static void renderSharedGroup (MorrowVoice* const* voices, int count, float* bus, int n,
+                                                     int hintFrames);
 
     // render() in two halves: the set-up of a sub-block (false when nothing more renders; a start delay
     // moves bus and n on) and the render kind's loop. Both are always inline in their callers (which share

@@ -270,6 +270,10 @@ void MorrowVoice::seedInsertTargets() noexcept
 float MorrowVoice::takePhaseIncrement() noexcept
 {
     notePitch.currentPitch = pitch;
+    // The pitch and the cutoff (filterCutoffAndDamping, from the same pitch and what the update left in cutoff)
+    // mostly move together, as a bend does: then both exponentials are taken side by side here.
+    control_math::RepeatingExponential::takeBothWhenBothMoved (pitchRatio, pitch + tone.rootPitch, cutoffRatio,
+                                                               pitch * tone.filterKeyTracking + cutoff);
     float increment = pitchRatio (pitch + tone.rootPitch);
     if (! (increment <= pitchCeiling))
     {

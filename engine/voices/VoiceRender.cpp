@@ -14,25 +14,27 @@ void MorrowVoice::render (float* bus, int n)
         renderKindLoop (bus, n);
 }
 
-void MorrowVoice::renderGroup (MorrowVoice* const* voices, int count, float* bus, int n)
+void MorrowVoice::renderGroup (MorrowVoice* const* voices, int count, float* bus, int n, int hintFrames)
 {
     // A group of one renders as the voice alone would, without the bookkeeping of voices sharing a loop.
     if (count == 1)
     {
         MorrowVoice& v = *voices[0];
-        voice_prefetch::record (v);
+        if (hintFrames > 0)
+            voice_prefetch::record (v);
         int frames = n;
         if (v.beginRender (bus, frames))
         {
-            voice_prefetch::sampleBlock (v, frames);
+            if (hintFrames > 0)
+                voice_prefetch::sampleBlock (v, hintFrames - (n - frames));
             v.renderKindLoop (bus, frames);
         }
         return;
     }
-    renderSharedGroup (voices, count, bus, n);
+    renderSharedGroup (voices, count, bus, n, hintFrames);
 }
 
-void MorrowVoice::renderSharedGroup (MorrowVoice* const* voices, int count, float* bus, int n)
+void MorrowVoice::renderSharedGroup (MorrowVoice* const* voices, int count, float* bus, int n, int hintFrames)
 {
     constexpr int quad = 4;
     count = std::clamp (count, 0, maxGroup);
@@ -43,15 +45,17 @@ void MorrowVoice::renderSharedGroup (MorrowVoice* const* voices, int count, floa
     // voices draw from one sequence, and each must get the numbers it gets when the voices run one by one.
     bool shares[maxGroup] = {};
     int sharing = 0; // the voices that share, from the first on
-    for (int k = 0; k < count; ++k)
-        voice_prefetch::record (*voices[k]);
+    const bool hints = hintFrames > 0;
+    if (hints)
+        for (int k = 0; k < count; ++k)
+            voice_prefetch::record (*voices[k]);
     for (int k = 0; k < count; ++k)
     {
         buses[k] = bus;
         frames[k] = n;
         plays[k] = voices[k]->beginRender (buses[k], frames[k]);
-        if (plays[k])
-            voice_prefetch::sampleBlock (*voices[k], frames[k]);
+        if (plays[k] && hints)
+            voice_prefetch::sampleBlock (*voices[k], hintFrames - (n - frames[k]));
         shares[k] = plays[k] && frames[k] == n && ! voices[k]->drawsRandomWhileRendering();
         if (shares[k] && sharing == k)
             ++sharing;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -95,6 +96,76 @@ TEST (ControlRateMath, TheRepeatingExponentialGivesTheExponentialOfEveryArgument
             EXPECT_TRUE (std::isnan (actual)) << x;
         else
             EXPECT_EQ (actual, expected) << x;
+    }
+}
+
+// The same bits as the exponential's, or both NaN.
+bool sameValue (float actual, float expected)
+{
+    return std::isnan (expected) ? std::isnan (actual) : std::memcmp (&actual, &expected, sizeof actual) == 0;
+}
+
+// Side by side, each of two arguments gets the exponential's bits: over the whole approximated range (the second
+// argument running the other way, so that the two lanes' steps of the table and the scale differ), at its edges
+// and outside it, with the other argument inside or outside.
+TEST (ControlRateMath, ThePairOfExponentialsGivesEachTheExponentialsBits)
+{
+    constexpr int steps = 1000000;
+    int differing = 0;
+    for (int i = 0; i <= steps; ++i)
+    {
+        const float a = -86.99f + 174.98f * (float) i / (float) steps;
+        const float b = 14.0f - 34.0f * (float) i / (float) steps;
+        float ea = 0.0f, eb = 0.0f;
+        control_math::exponentialPair (a, b, ea, eb);
+        if (! sameValue (ea, control_math::exponential (a)) || ! sameValue (eb, control_math::exponential (b)))
+            ++differing;
+    }
+    EXPECT_EQ (differing, 0);
+
+    const float inf = std::numeric_limits<float>::infinity();
+    const float edges[] = { 0.0f,
+                            -0.0f,
+                            std::nextafter (88.0f, 0.0f),
+                            88.0f,
+                            std::nextafter (-87.0f, 0.0f),
+                            -87.0f,
+                            -95.0f,
+                            100.0f,
+                            inf,
+                            -inf,
+                            std::numeric_limits<float>::quiet_NaN(),
+                            1.0e-30f,
+                            0.3465736f };
+    for (float a : edges)
+        for (float b : edges)
+        {
+            float ea = 0.0f, eb = 0.0f;
+            control_math::exponentialPair (a, b, ea, eb);
+            EXPECT_TRUE (sameValue (ea, control_math::exponential (a))) << a << " beside " << b;
+            EXPECT_TRUE (sameValue (eb, control_math::exponential (b))) << b << " beside " << a;
+        }
+}
+
+// Two repeating exponentials that take their values together when both arguments moved give each call the
+// exponential of its argument, whichever of the two moved: a value kept for one argument is never handed to
+// another.
+TEST (ControlRateMath, RepeatingExponentialsTakenTogetherGiveTheExponentialOfEveryArgument)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Step
+    {
+        float a, b;
+    };
+    const Step steps[] = { { 0.3f, -2.0f }, { 0.3f, -2.0f }, { 0.31f, -2.0f }, { 0.31f, -2.5f }, { 0.32f, -2.6f },
+                           { nan, -2.6f },  { 0.32f, nan },  { nan, nan },     { 0.4f, 100.0f }, { 0.4f, 100.0f },
+                           { -0.0f, 0.0f }, { 0.0f, -0.0f }, { 5.0f, 5.0f },   { 5.0f, 6.0f } };
+    control_math::RepeatingExponential first, second;
+    for (const auto& s : steps)
+    {
+        control_math::RepeatingExponential::takeBothWhenBothMoved (first, s.a, second, s.b);
+        EXPECT_TRUE (sameValue (first (s.a), control_math::exponential (s.a))) << s.a << ", " << s.b;
+        EXPECT_TRUE (sameValue (second (s.b), control_math::exponential (s.b))) << s.a << ", " << s.b;
     }
 }
 

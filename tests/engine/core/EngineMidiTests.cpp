@@ -678,3 +678,31 @@ TEST (EngineMidi, KeysStruckTogetherAreAChordNotALegato)
     EXPECT_GE (findVoiceOfKey (e.engine(), 64), 0);
     EXPECT_FALSE (e.probe().voice (findVoiceOfKey (e.engine(), 64)).bookkeeping.legatoFlag);
 }
+
+// Expression sets every part's working level to its level at the new gain, in the parts that play, and leaves
+// the Effect parts' alone.
+TEST (EngineMidi, ExpressionMovesTheLevelOfEveryPartThatIsNotAnEffectPart)
+{
+    SineEngine e (vantor::harness::sinePatch (3));
+    installProbe (e.engine(), 1, probeAddOne);
+    e.renderBlocks (1);
+    std::vector<float> before;
+    for (int i = 0; i < Morrow::partCount; ++i)
+        before.push_back (e.engine().element (i).settings().get (PartFloat::workingLevel));
+    e.harness.midi ({ midi_status::controlChange, 11, 64 });
+    const float normalised = 64.0f / 127.0f + 1e-8f;
+    const float gain = normalised * normalised + 1e-8f;
+    int following = 0;
+    for (int i = 0; i < Morrow::partCount; ++i)
+    {
+        const MorrowElement& part = e.engine().element (i);
+        if (part.kind() == MorrowElement::effectKind)
+            EXPECT_EQ (part.settings().get (PartFloat::workingLevel), before[static_cast<std::size_t> (i)]) << i;
+        else
+        {
+            ++following;
+            EXPECT_EQ (part.settings().get (PartFloat::workingLevel), gain * part.settings().get (PartFloat::level)) << i;
+        }
+    }
+    EXPECT_EQ (following, 2);
+}

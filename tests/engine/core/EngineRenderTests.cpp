@@ -115,6 +115,34 @@ TEST (EngineRender, TheRingRefusesAnEventWhenFull)
     EXPECT_EQ (ring.nextOffset(), -256);
 }
 
+// Events come out in arrival order with their offsets, lengths and bytes (those past a message's length 0, past
+// four bytes dropped), however often the ring wraps and however full it runs.
+TEST (EngineRender, TheRingHandsBackEveryEventAsItCameAcrossItsWrap)
+{
+    TimedEventRing ring;
+    const std::uint8_t bytes[6] = { 0xB0, 1, 2, 3, 4, 5 };
+    int pushed = 0, popped = 0;
+    for (int round = 0; round < 7; ++round)
+    {
+        const int fill = round % 2 == 0 ? 37 : TimedEventRing::capacity - ring.size();
+        for (int i = 0; i < fill; ++i, ++pushed)
+            ASSERT_TRUE (ring.push (pushed, bytes, 1 + pushed % 6)) << pushed;
+        const int take = round % 2 == 0 ? 23 : ring.size();
+        for (int i = 0; i < take; ++i, ++popped)
+        {
+            ASSERT_EQ (ring.nextOffset(), popped);
+            const TimedEventRing::Event& e = ring.front();
+            const int length = std::min (1 + popped % 6, 4);
+            ASSERT_EQ (e.length, length) << popped;
+            for (int b = 0; b < 4; ++b)
+                ASSERT_EQ (e.bytes[b], b < length ? bytes[b] : 0) << popped << " byte " << b;
+            ring.pop();
+        }
+    }
+    EXPECT_GT (pushed, 2 * TimedEventRing::capacity);
+    EXPECT_EQ (ring.size(), pushed - popped);
+}
+
 TEST (EngineRender, ControllersWithoutOffsetAndSustainApplyAtOnce)
 {
     ProbeEngine e (probeAddOne);
@@ -380,6 +408,9 @@ TEST (EngineRender, ControllersThatReachOnlyTheVoicesLeaveAStillEffectsBlockWhol
         { "wheel, expression and bend", { { 64, cc, 1, 90 }, { 128, cc, 11, 70 }, { 192, 0xE0, 0, 80 } }, { 256 } },
         { "breath and pressure", { { 50, cc, 2, 30 }, { 100, 0xD0, 40, 0 }, { 150, 0xA0, 69, 20 } }, { 256 } },
         { "the wheel, then the volume (a global parameter)", { { 64, cc, 1, 90 }, { 128, cc, 7, 90 } }, { 128, 128 } },
+        { "the volume, then the wheel, expression and bend (the run after the volume's cut takes them)",
+          { { 64, cc, 7, 90 }, { 128, cc, 1, 90 }, { 160, cc, 11, 70 }, { 192, 0xE0, 0, 80 } },
+          { 64, 192 } },
         { "a controller that does nothing", { { 100, cc, 3, 5 } }, { 100, 156 } },
     };
     for (const auto& c : cases)

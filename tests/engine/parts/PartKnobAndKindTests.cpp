@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <string>
 
@@ -260,7 +261,6 @@ TEST_F (KnobFixture, SampleAndHoldOnAnEmptySourceLeavesTheStoredSourceAlone)
     EXPECT_EQ (part.modSlotCompiled (slot).source, 23);
     EXPECT_EQ (sourceText(), "LFO 1");
 }
-} // namespace
 
 TEST_F (KnobFixture, KindChangesKeepThePartsBitInTheWalkMask)
 {
@@ -304,3 +304,94 @@ TEST_F (KnobFixture, OutputModeKeepsThePartsSendBit)
         EXPECT_EQ (PartBitWord::holds (mask.sendsOutput.load(), 10), sends) << value;
     }
 }
+
+// Expression re-cooks every part's level through followExpression: the part ends as setting "Output Level" to the
+// value it holds leaves it, every cooked setting to the bit and the settings and coverage stamps moved alike,
+// with the level bent by the part's own knob or a linked part's, and muted; an Effect part (whose level is its
+// effect's) it leaves alone.
+TEST (PartExpression, FollowingExpressionCooksTheLevelAsSettingItAgainDoes)
+{
+    constexpr float levelDestination = 123.5f / 235.9f; // 16 + int(v * 235.9) = 139
+    struct Case
+    {
+        const char* name;
+        bool ownKnob, linkedKnob, muted;
+        int kind = MorrowElement::analogKind;
+    };
+    const Case cases[] = {
+        { "plain", false, false, false },
+        { "own knob", true, false, false },
+        { "linked part's knob", false, true, false },
+        { "both knobs", true, true, false },
+        { "muted", false, false, true },
+        { "Effect part", true, false, false, MorrowElement::effectKind },
+    };
+    struct Rig
+    {
+        MorrowSharedState shared;
+        TestEngine engine;
+        EffectPartMask mask;
+        MorrowElement part { nullptr, &engine, &shared, 1 };
+        MorrowElement companion { nullptr, &engine, &shared, 2 };
+
+        explicit Rig (const Case& c)
+        {
+            part.attachEffectMask (&mask, 0);
+            companion.attachEffectMask (&mask, 1);
+            for (MorrowElement* p : { &part, &companion })
+                p->setParameter (PartParameterId::elementType, valueFor (c.kind, 15.9f));
+            companion.setLinks (&part, nullptr, nullptr);
+            part.setLinks (nullptr, &companion, nullptr);
+            part.setParameter (PartParameterId::outputLevel, 0.6f);
+            for (MorrowElement* bending : { c.ownKnob ? &part : nullptr, c.linkedKnob ? &companion : nullptr })
+                if (bending != nullptr)
+                {
+                    bending->setParameter (PartParameterId::knob1Mode, bipolar);
+                    bending->setParameter (PartParameterId::knob1Depth1, 0.9f);
+                    bending->setParameter (PartParameterId::knob1Destination1, levelDestination);
+                    bending->setParameter (PartParameterId::knob1, 0.7f);
+                }
+            if (c.muted)
+                part.setParameter (PartParameterId::mute, 1.0f);
+            shared.expressionGain = 0.37f * 0.37f + 1e-8f;
+        }
+        ~Rig()
+        {
+            part.setLinks (nullptr, nullptr, nullptr);
+            companion.setLinks (nullptr, nullptr, nullptr);
+        }
+    };
+    for (const auto& c : cases)
+    {
+        Rig set (c), followed (c);
+        const auto settingsBefore = set.part.settingsVersion();
+        const auto coverageBefore = set.part.coverageStamp();
+        ASSERT_EQ (followed.part.settingsVersion(), settingsBefore) << c.name;
+        ASSERT_EQ (followed.part.coverageStamp(), coverageBefore) << c.name;
+
+        const bool effectPart = c.kind == MorrowElement::effectKind;
+        if (! effectPart)
+            set.part.setParameter (PartParameterId::outputLevel, set.part.getParameter (PartParameterId::outputLevel));
+        followed.part.followExpression();
+
+        if (! effectPart)
+        {
+            EXPECT_NE (followed.part.settings().get (PartFloat::workingLevel), 0.6f * 0.6f * 2.0f) << c.name;
+        }
+        for (std::size_t s = 0; s < partFloatCount; ++s)
+        {
+            const float a = set.part.settings().get (static_cast<PartFloat> (s));
+            const float b = followed.part.settings().get (static_cast<PartFloat> (s));
+            EXPECT_EQ (std::memcmp (&a, &b, sizeof a), 0) << c.name << ": float setting " << s;
+        }
+        for (std::size_t s = 0; s < partIntCount; ++s)
+            EXPECT_EQ (set.part.settings().get (static_cast<PartInt> (s)),
+                       followed.part.settings().get (static_cast<PartInt> (s)))
+                << c.name << ": int setting " << s;
+        EXPECT_EQ (followed.part.settingsVersion() - settingsBefore, set.part.settingsVersion() - settingsBefore)
+            << c.name;
+        EXPECT_EQ (followed.part.coverageStamp(), set.part.coverageStamp()) << c.name;
+        EXPECT_EQ (followed.mask.currentWalkVersion(), set.mask.currentWalkVersion()) << c.name;
+    }
+}
+} // namespace

@@ -266,6 +266,68 @@ TEST_F (VoiceControl, SettingsChangeGlidesCutoffOverAHundredTicks)
     EXPECT_NEAR (rig.voice.tone.cutoffSetting, before + (target - before) * 0.03f, 1e-5f);
 }
 
+// A change that leaves the cutoff and the filter envelope's amount where they stand (the level: expression
+// re-cooks it in every part) starts no glide, and the filter holds to the bit; one that moves either glides
+// both from where they stand, also after such a change, and a level change while they glide lets them go on.
+TEST_F (VoiceControl, OnlyChangesThatMoveTheFilterSettingsGlideThem)
+{
+    using P = PartParameterId;
+    struct Change
+    {
+        P id;
+        float value;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Change> first; // rendered through before the changes looked at
+        std::vector<Change> changes;
+        bool glides;
+    };
+    const std::vector<Case> cases {
+        { "level", {}, { { P::outputLevel, 0.3f } }, false },
+        { "level twice", {}, { { P::outputLevel, 0.3f }, { P::outputLevel, 0.9f } }, false },
+        { "cutoff", {}, { { P::cutoff, 0.7f } }, true },
+        { "envelope amount", {}, { { P::filterEnvAmount, 0.8f } }, true },
+        { "cutoff after a level change", { { P::outputLevel, 0.3f } }, { { P::cutoff, 0.7f } }, true },
+        { "level while the cutoff glides", { { P::cutoff, 0.7f } }, { { P::outputLevel, 0.3f } }, true },
+    };
+    for (const auto& c : cases)
+    {
+        VoiceRig fresh;
+        const int s = fresh.addSample (makeSampleInt16 (1, 44100, sineInt16 (44100, 0.01, 0.5)));
+        fresh.setZones ({ zone (s, 60, 44100, 44100) });
+        fresh.set (P::cutoff, 0.5f);
+        fresh.set (P::filterEnvAmount, 0.5f);
+        ASSERT_TRUE (fresh.play (60, 127)) << c.name;
+        for (const auto& change : c.first)
+            fresh.set (change.id, change.value);
+        fresh.render (32);
+        const float cutoff = fresh.voice.tone.cutoffSetting, amount = fresh.voice.tone.filterEnvAmount;
+        for (const auto& change : c.changes)
+            fresh.set (change.id, change.value);
+        fresh.render (32);
+        const PartSettings& settings = fresh.part.settings();
+        const float cutoffTarget = settings.get (PartFloat::cutoff) + fresh.voice.offsets.cutoffOffset;
+        const float amountTarget = settings.get (PartFloat::filterEnvAmount);
+        if (c.glides)
+        {
+            EXPECT_EQ (fresh.voice.pitchGlide.smoothingCountdown, 99) << c.name;
+            EXPECT_EQ (fresh.voice.tone.cutoffSetting, cutoff + (cutoffTarget - cutoff) * 0.03f) << c.name;
+            EXPECT_EQ (fresh.voice.tone.filterEnvAmount, amount + (amountTarget - amount) * 0.03f) << c.name;
+        }
+        else
+        {
+            EXPECT_EQ (fresh.voice.pitchGlide.smoothingCountdown, 0) << c.name;
+            fresh.render (32 * 100);
+            EXPECT_EQ (fresh.voice.tone.cutoffSetting, cutoff) << c.name;
+            EXPECT_EQ (fresh.voice.tone.filterEnvAmount, amount) << c.name;
+            EXPECT_EQ (fresh.voice.tone.level, settings.get (PartFloat::workingLevel) * fresh.voice.offsets.levelFactor)
+                << c.name;
+        }
+    }
+}
+
 TEST_F (VoiceControl, ModulationSlotsAddIntoTheirDestinations)
 {
     // Slot 0: source "Constant", destination "Pan", depth full: pan + amount.

@@ -93,7 +93,7 @@ std::vector<float> renderVoices (std::vector<std::unique_ptr<VoiceRig>>& rigs, b
         const int n = std::min (block, frames - at);
         float* out = bus.data() + 2 * at;
         if (asGroup)
-            MorrowVoice::renderGroup (voices.data(), static_cast<int> (voices.size()), out, n);
+            MorrowVoice::renderGroup (voices.data(), static_cast<int> (voices.size()), out, n, n);
         else
             for (MorrowVoice* v : voices)
                 v->render (out, n);
