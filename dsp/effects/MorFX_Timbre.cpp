@@ -35,25 +35,42 @@ constexpr float crackleFloor = 1.0e-12f;
 constexpr float crackleHoldSeconds = 0.3f;
 constexpr float logOfCrackleDecayRate = 2.67692f;
 // Measured on the sound (full-scale bursts, every profile, flutter and noise at their extremes): the filters
-// and the flutter's line ring out within this, and the noise.rumble within the longer one after the crackle ends.
+// and the flutter's line ring out within this.
 constexpr double timbreRingSeconds = 0.1;
-constexpr double rumbleRingSeconds = 0.5;
-// The crackle's amplitude follows its level at each click, a third of the way (the clicks come 0.17 s apart on
-// average), from at most this share of the level: it fades out that many clicks after the level has gone.
+// Once the crackle's level has gone, its amplitude (which the rumble follows) falls by a third at each click, and
+// the clicks come at random: the interval after each is the fourth power of a uniform draw times
+// e^logOfClickIntervalScale (0.83 s), a sixth of that on average, and a few long ones in a row are what make a
+// crackle ring on. The time n clicks take, exceeded in one run in ten thousand (simulated, four million runs for
+// each n); past the table each click adds about as much as the last ones did.
 constexpr double crackleAmplitudeShare = 0.4;
 constexpr double crackleFollowPerClick = 0.33;
-constexpr double meanClickSeconds = 0.17;
-// The intervals are random (the square of a uniform draw, spread 0.89 of their mean), so the time n clicks take
-// strays from n means by 0.89 / sqrt (n) of it: the tail covers three such spreads, all but the rarest runs.
-constexpr double clickIntervalSpread = 0.89;
-constexpr double clickSpreadsCovered = 3.0;
-// What leaves the vinyl stage, before the profile takes its share: of its clicks, for a crackle level of 1, and of
-// its rumble and the clicks the rumble sets off, for an amplitude of 1. Measured over every profile at two depths,
-// light and full noise with and without the distortion, seeds and rates from 44.1 to 96 kHz: the tail covered every
-// decay to -60 .. -105 dBFS with these, and missed some at a third of them (or with a tenth for the clicks the
-// rumble sets off, high profiles at 96 kHz).
+constexpr double slowestClickRuns[] = { 0.0,    0.830,  1.615,  2.225,  2.683,  3.057,  3.434,  3.789,  4.120,  4.406,
+                                        4.732,  5.024,  5.331,  5.617,  5.914,  6.202,  6.468,  6.743,  7.011,  7.282,
+                                        7.529,  7.810,  8.034,  8.317,  8.562,  8.812,  9.070,  9.324,  9.567,  9.820,
+                                        10.044, 10.293, 10.545, 10.767, 11.011, 11.263, 11.485, 11.733, 11.946, 12.166,
+                                        12.403, 12.673, 12.916, 13.136, 13.345, 13.571, 13.777, 14.006, 14.278 };
+constexpr double clickRunSecondsPastTable = 0.22;
+double slowestClickRunSeconds (double clicks) noexcept
+{
+    if (! (clicks > 0.0))
+        return 0.0;
+    constexpr int last = static_cast<int> (std::size (slowestClickRuns)) - 1;
+    if (clicks >= last)
+        return slowestClickRuns[last] + (clicks - last) * clickRunSecondsPastTable;
+    const int below = static_cast<int> (clicks);
+    const double above = clicks - below;
+    return slowestClickRuns[below] * (1.0 - above) + slowestClickRuns[below + 1] * above;
+}
+// What leaves the vinyl stage, before the profile takes its share: of its clicks, for a crackle level of 1 (the
+// largest click the level sets off, through the profile's largest passage over their band), and of its rumble, for
+// an amplitude of 1 (the rumble and the clicks it sets off, each through the profile's passage in its band as noise
+// passes it, the latter counting this much less). The rumble's share is how many clicks the amplitude takes to bring
+// it below a floor: measured over every third profile at two depths, noise from 0.15 to 1 and floors from -60 to
+// -110 dBFS (60 runs each), and at the factory presets' settings, full noise and a few others (3000 runs each), the
+// tail covered every run with these; with a share a fifth lower it missed a rare one (Gramophone 2 at -70 dBFS).
 constexpr double clickShare = 0.3;
-constexpr double rumbleShare = 0.3;
+constexpr double rumbleShare = 0.2;
+constexpr double rumbleClickShare = 0.631;
 // The rumble's band, and how finely the profile's passage is read over a band.
 constexpr double lowestRumbleHz = 10.0, highestRumbleHz = 500.0;
 constexpr int noisePassagePoints = 48;
@@ -816,11 +833,26 @@ MorFX_Timbre::NoisePassage MorFX_Timbre::noisePassage() const noexcept
     const auto hzOfCoefficient = [rate] (double f) { return rate / M_PI * std::asin (std::clamp (0.5 * f, 0.0, 1.0)); };
     const double highestClick = std::min (hzOfCoefficient (tuning), highestStageShare * rate);
     const double lowestClick = std::min (hzOfCoefficient ((1.0 - resonatorSpread) * tuning), highestClick);
+    // The passage of a noise over a band, in the shape `weight` gives it: over frequency, not pitch.
+    const auto rms = [&] (double low, double high, auto&& weight)
+    {
+        double sum = 0.0, total = 0.0;
+        for (int i = 0; i < noisePassagePoints; ++i)
+        {
+            const double hz = low * std::pow (high / low, i / (noisePassagePoints - 1.0));
+            const double w = weight (hz) * weight (hz) * hz;
+            sum += passage (hz) * passage (hz) * w;
+            total += w;
+        }
+        return total > 0.0 ? std::sqrt (sum / total) : 0.0;
+    };
     remembered = { profileIndex,
                    d,
                    sampleRate,
                    { largest (lowestRumbleHz, highestRumbleHz, rumbleShape),
-                     largest (lowestClick, highestClick, [] (double) { return 1.0; }) } };
+                     largest (lowestClick, highestClick, [] (double) { return 1.0; }),
+                     rms (lowestRumbleHz, highestRumbleHz, rumbleShape),
+                     rms (lowestClick, highestClick, [] (double) { return 1.0; }) } };
     return remembered.passage;
 }
 
@@ -843,17 +875,15 @@ OwnSoundTail MorFX_Timbre::ownSoundTail (double floorDb) const noexcept
     const auto passage = noisePassage();
     // What comes out of the clicks, that follow the crackle's level, and of the rumble, that follows the amplitude.
     const double clicks = clickShare * passage.clicks * level;
-    const double rumble = rumbleShare * std::max (passage.rumble, passage.clicks) * crackleAmplitudeShare * level;
+    const double rumble = rumbleShare * std::hypot (passage.rumbleNoise, rumbleClickShare * passage.clicksNoise)
+                          * crackleAmplitudeShare * level;
     // Below the floor all the while the crackle holds.
     if (clicks <= floor && rumble <= floor)
         return { gateDb, 0.0 };
     const double decayRate = std::exp (static_cast<double> (logOfCrackleDecayRate));
     const double levelSeconds = std::max (0.0, std::log (clicks / floor) / decayRate);
     const double followed = std::max (0.0, std::log (rumble / floor) / -std::log (1.0 - crackleFollowPerClick));
-    const double followSeconds = followed * meanClickSeconds
-                                 * (1.0
-                                    + clickSpreadsCovered * clickIntervalSpread / std::sqrt (std::max (1.0, followed)));
-    const double heardSeconds = std::max (levelSeconds, followSeconds);
+    const double heardSeconds = std::max (levelSeconds, slowestClickRunSeconds (followed));
     // Without the Vinyl Distortion the vinyl stage runs only while the crackle has a level: once the decay has
     // flushed it, the rumble and the clicks stop with the stage, whatever the amplitude had still to follow,
     // and only the filters ring on.
@@ -865,5 +895,5 @@ OwnSoundTail MorFX_Timbre::ownSoundTail (double floorDb) const noexcept
     }
     // The stage runs on for the distortion: the crackle is heard until its level has decayed below the floor and its
     // amplitude has followed it down.
-    return { gateDb, static_cast<double> (crackleHoldSeconds) + heardSeconds + rumbleRingSeconds };
+    return { gateDb, static_cast<double> (crackleHoldSeconds) + heardSeconds + timbreRingSeconds };
 }

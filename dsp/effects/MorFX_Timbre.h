@@ -104,11 +104,13 @@ private:
     };
 
     // Designs the profile for `designDepth` (the Depth value by default).
-    // How much of the vinyl noise the stored profile passes at most (its stages, the colour low-pass and its output
-    // gain), in the band of the rumble and in that of the clicks.
+    // How much of the vinyl noise the stored profile passes (its stages, the colour low-pass and its output gain), in
+    // the band of the rumble and in that of the clicks: at most, and as a noise spread over the band passes it (the
+    // root of the mean square over frequency, the rumble's by its own shape).
     struct NoisePassage
     {
         double rumble, clicks;
+        double rumbleNoise = 0.0, clicksNoise = 0.0;
     };
     NoisePassage noisePassage() const noexcept;
 

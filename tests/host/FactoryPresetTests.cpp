@@ -96,7 +96,7 @@ double quietWithin (const FactoryPreset& preset)
 // A preset whose decay varies from one bounce to the next: the Tinctor's crackle comes at random times and
 // strengths, and goes on while the keys' release is loud. Its chord with C1 and C1 alone are each played this many
 // times in a row in one instance, the random draws moving on, and the tail told is held against the latest.
-constexpr int kVaryingBounces = 8;
+constexpr int kVaryingBounces = 40;
 
 bool decayVaries (const FactoryPreset& preset)
 {
@@ -104,12 +104,16 @@ bool decayVaries (const FactoryPreset& preset)
 }
 
 // Why the tail told for a preset may run on more than kToldOverShare of the latest decay measured, or nothing. The
-// Tinctor's crackle: the tail told covers it from when the keys' release has fallen below the level that keeps it
-// going to the rarest of its random ends, far later than most bounces end. Over 80 bounces of each preset (the chord
-// with C1 and C1 alone, 40 times each), the latest ended 2.37 s after the release in Worn Tape Strings (told 5 s),
-// 1.95 s in Dusty Gramophone (told 4.5 s) and 0.97 s in Transistor Radio (told 2.5 s), against 2.4 s, 1.4 s and
-// 0.6 s for the latest of the kVaryingBounces played here; over 200 seeds, the section alone at these settings rang
-// on after its input fell quiet for up to 2.3 s, 1.9 s and 1.6 s (half of them within 0.8 s, 0.7 s and 0.5 s).
+// Tinctor's crackle: the tail told counts it from when the loudest key's release could have fallen below the level
+// that keeps it going (1.27 s after the release in Worn Tape Strings, 0.88 s in Dusty Gramophone, 0.22 s in
+// Transistor Radio) to the end of all but one of its random runs in ten thousand, while most bounces end far sooner.
+// Over the bounces played here the latest ended 2.37 s after the release in Worn Tape Strings (told 5.5 s), 1.95 s in
+// Dusty Gramophone (told 4.5 s) and 0.97 s in Transistor Radio (told 2.5 s); over 400 bounces, 2.45 s, 2.12 s and
+// 1.27 s. The section alone at these settings rang on after its input fell quiet for up to 2.35 s, 2.35 s and 1.87 s
+// over 3000 seeds (half of them within 0.82 s, 0.74 s and 0.47 s). Half as long again as the latest of the bounces
+// here and the step would leave the crackle 2.1 s in Dusty Gramophone and 1.3 s in Transistor Radio after the
+// release is counted, less than those runs; 2.7 s in Worn Tape Strings, more than any of them, but the crackle's law,
+// made to cover every profile, tells 3.8 s there.
 std::string_view looseToldTail (const FactoryPreset& preset)
 {
     return decayVaries (preset) ? "the Tinctor's crackle" : std::string_view {};

@@ -64,6 +64,8 @@ const Section reverb { EffectId::springReverb,
                        { { 0, 0.3f }, { 1, 0.6f }, { 2, 0.25f }, { 3, 0.0f }, { 4, 0.0f }, { 5, 0.3f } } };
 
 constexpr std::uint32_t tailRandomSeed = 0x5EED;
+// The seeds of runs that each start from their own: this one, and steps of a prime from it.
+constexpr std::uint32_t firstRunSeed = 0x1000, runSeedStep = 7919;
 
 struct TailCase
 {
@@ -318,4 +320,39 @@ TEST (SectionTail, TheTinctorsCrackleGoesOnAboveItsGateAndEndsWithinItsOwnTailBe
         EXPECT_GT (lastSecondAbove, floor) << c.what << ": the crackle stopped while its input was above the gate";
         EXPECT_LE (heardBelow, own.seconds) << c.what;
     }
+}
+
+// When the Tinctor's crackle ends is random: its amplitude falls at each click, and the clicks come at random
+// intervals, a few long ones in a row now and then. The tail the section tells covers every one of many runs, each
+// from its own seed, once its input has fallen silent. At full noise and distortion, where the crackle rings
+// longest, one run in a few hundred rang on past a tail that took the intervals for less spread than they are (6.5 s
+// against 6.3 s told, among these runs).
+TEST (SectionTail, TheTinctorsCrackleEndsWithinItsOwnTailInEveryRun)
+{
+    constexpr float rate = 48000.0f;
+    constexpr int runs = 300;
+    const TailCase c { "full noise and distortion", tinctor, { { 2, tinctorProfile (1) }, { 4, 1.0f }, { 5, 1.0f } }, rate };
+    const float floor = (float) std::pow (10.0, floorDb / 20.0);
+    double latest = 0.0, told = 0.0;
+    for (int seed = 0; seed < runs; ++seed)
+    {
+        seedRandom (firstRunSeed + runSeedStep * (std::uint32_t) seed);
+        auto effect = sectionEffect (c);
+        told = effect->ownSoundTail (floorDb).seconds;
+        Frames frames = sine ((int) rate, 100.0, rate, 0.1f);
+        const int quietFrom = (int) (frames.size() / 2);
+        frames.resize (frames.size() + 2 * (std::size_t) ((told + 0.5) * rate), 0.0f);
+        run (*effect, frames);
+        int last = quietFrom;
+        for (int i = (int) (frames.size() / 2) - 1; i >= quietFrom; --i)
+            if (std::abs (frames[2 * (std::size_t) i]) >= floor || std::abs (frames[2 * (std::size_t) i + 1]) >= floor)
+            {
+                last = i + 1;
+                break;
+            }
+        latest = std::max (latest, (last - quietFrom) / (double) rate);
+    }
+    std::cout << "[crackle] " << c.what << ": the latest of " << runs << " runs rang " << latest << " s, told " << told
+              << " s\n";
+    EXPECT_LE (latest, told) << c.what;
 }
