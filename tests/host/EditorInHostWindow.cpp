@@ -53,14 +53,6 @@ void EditorInHostWindow::runForGestures (const host::HostedGestures& before, int
         run (600);
 }
 
-bool EditorInHostWindow::runUntil (const std::function<bool()>& done)
-{
-    const auto end = juce::Time::getMillisecondCounter() + 10000u;
-    while (! done() && juce::Time::getMillisecondCounter() < end)
-        run (20);
-    return done();
-}
-
 void EditorInHostWindow::doubleClick (juce::Point<int> at)
 {
     host->click (at);
@@ -80,21 +72,10 @@ std::vector<host::HostedEdit> EditorInHostWindow::editsSince (std::size_t from) 
                              : std::vector<host::HostedEdit>();
 }
 
-// The menu is waited for by its window rather than for a fixed time: the time it takes to show varies with the
-// machine's load, and a margin long enough for the slowest case cost every case most of a second. Once its window
-// is shown, a short run lets it take the keys. (The dialog's name field takes the keys only once the dialog has read
-// its folder, which nothing outside the editor shows: its wait stays a fixed one.)
-void EditorInHostWindow::openMainMenu()
-{
-    const int before = host->otherTopLevelWindows();
-    host->click (host->toScreen ({ 17, 17 })); // the main menu button
-    runUntil ([&] { return host->otherTopLevelWindows() > before; });
-    run (200);
-}
-
 void EditorInHostWindow::openSaveDialog()
 {
-    openMainMenu();
+    host->click (host->toScreen ({ 17, 17 })); // the main menu button
+    run (1000);
     for (int i = 0; i < 3; ++i) // Scale, Load Preset..., Save Preset...
     {
         host->key (XK_Down);

@@ -7,7 +7,6 @@
 #include "tests/support/TempFolder.h"
 
 #include <cstddef>
-#include <functional>
 #include <vector>
 
 namespace vantor::test
@@ -54,8 +53,6 @@ protected:
     // Runs the host's loop until `expected` more gestures than `before` counts have ended; with none
     // expected, long enough that one the editor ends late would have ended.
     void runForGestures (const host::HostedGestures& before, int expected);
-    // Runs the host's loop until `done` holds (at most ten seconds, however busy the machine); whether it does.
-    bool runUntil (const std::function<bool()>& done);
 
     void doubleClick (juce::Point<int> at);
     juce::Point<int> screenPointOf (const PageControl& c) const;
@@ -64,8 +61,6 @@ protected:
     // The host's record of edits from the `from`th on.
     std::vector<host::HostedEdit> editsSince (std::size_t from) const;
 
-    // Opens the editor's main menu, a window of its own, and waits until it is shown and takes the keys.
-    void openMainMenu();
     // Save Preset... from the editor's main menu (its dialog opens with its name field holding the keys).
     void openSaveDialog();
 

@@ -366,7 +366,12 @@ TEST_P (EditorMouseInHostWindow, DialogsGoWithTheEditorAndThePlugin)
         std::function<void()> open;
     } dialogs[] = {
         { "the Save dialog", [this] { openSaveDialog(); } },
-        { "the main menu", [this] { openMainMenu(); } },
+        { "the main menu",
+          [this]
+          {
+              host->click (host->toScreen ({ 17, 17 }));
+              run (1000);
+          } },
     };
     const struct
     {
