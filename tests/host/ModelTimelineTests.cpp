@@ -10,8 +10,10 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace vantor::test
@@ -108,6 +110,30 @@ std::string prepareCaseName (const ::testing::TestParamInfo<PrepareCase>& info)
     return std::string (c.format == BuiltFormat::vst3 ? "VST3_" : "VST2_") + paces[(int) c.pace] + ways[(int) c.how];
 }
 
+// What a case compares with: the chord from an instance restored to the other model's state (or to the state of the
+// program that plays it) before prepare, and the chord with the default model. Each is a fresh instance's render,
+// which draws the same random numbers in every render, so one render per format and pace serves every case that
+// compares with it.
+enum class Reference
+{
+    restored,
+    restoredProgram,
+    defaultModel
+};
+
+const StereoRender& referenceRender (BuiltFormat format, RenderPace pace, Reference which,
+                                     const juce::MemoryBlock& state, int block, double seconds)
+{
+    static std::map<std::tuple<BuiltFormat, RenderPace, Reference>, StereoRender> renders;
+    const auto key = std::tuple (format, pace, which);
+    if (const auto found = renders.find (key); found != renders.end())
+        return found->second;
+    BeforePrepareSetup restore;
+    if (which != Reference::defaultModel)
+        restore = [&state] (host::HostedPlugin& p) { p.setStateChunk (state.getData(), state.getSize()); };
+    return renders.emplace (key, chordFromTheFirstBlock (format, pace, block, seconds, restore)).first->second;
+}
+
 class ModelBeforePrepare : public ::testing::TestWithParam<PrepareCase>
 {
 };
@@ -132,10 +158,10 @@ TEST_P (ModelBeforePrepare, TheFirstBlockPlaysTheModelInForce)
         reference = otherModelState (c.format);
     ASSERT_GT (reference.getSize(), 0u);
 
-    const auto expected = chordFromTheFirstBlock (c.format, c.pace, block, seconds,
-                                                  [&] (host::HostedPlugin& p)
-                                                  { p.setStateChunk (reference.getData(), reference.getSize()); });
-    const auto defaultModel = chordFromTheFirstBlock (c.format, c.pace, block, seconds, {});
+    const auto& expected = referenceRender (
+        c.format, c.pace, c.how == BeforePrepare::program ? Reference::restoredProgram : Reference::restored, reference,
+        block, seconds);
+    const auto& defaultModel = referenceRender (c.format, c.pace, Reference::defaultModel, {}, block, seconds);
     const auto out = chordFromTheFirstBlock (c.format, c.pace, block, seconds,
                                              [&] (host::HostedPlugin& p)
                                              {
@@ -229,9 +255,15 @@ TEST_P (ModelSwitchInABounce, LandsAtTheSameBlockInEveryBounce)
         return out;
     };
 
+    // The bounce without a switch depends on the format and the block size alone: one render serves the cases
+    // of both requests.
+    static std::map<std::pair<BuiltFormat, int>, StereoRender> unswitchedRenders;
     const auto first = render (true);
     const auto second = render (true);
-    const auto unswitched = render (false);
+    auto unswitchedRender = unswitchedRenders.find ({ c.format, c.block });
+    if (unswitchedRender == unswitchedRenders.end())
+        unswitchedRender = unswitchedRenders.emplace (std::pair (c.format, c.block), render (false)).first;
+    const auto& unswitched = unswitchedRender->second;
     ASSERT_GT (first.size(), request + c.block);
 
     EXPECT_EQ (firstDifferingFrame (first, second), first.size()) << "two bounces of the same switch differ";
