@@ -1,5 +1,6 @@
 #include "dsp/effects/MorFX_Timbre.h"
 
+#include "dsp/effects/CrackleClickRunTable.h"
 #include "dsp/effects/Decibels.h"
 #include "dsp/effects/EffectConstants.h"
 #include "dsp/effects/SampleGuards.h"
@@ -40,26 +41,21 @@ constexpr double timbreRingSeconds = 0.1;
 // Once the crackle's level has gone, its amplitude (which the rumble follows) falls by a third at each click, and
 // the clicks come at random: the interval after each is the fourth power of a uniform draw times
 // e^logOfClickIntervalScale (0.83 s), a sixth of that on average, and a few long ones in a row are what make a
-// crackle ring on. The time n clicks take, exceeded in one run in ten thousand (simulated, four million runs for
-// each n); past the table each click adds about as much as the last ones did.
+// crackle ring on. The time n clicks take, exceeded in one run in ten thousand, is `slowestClickRuns`
+// (CrackleClickRunTable.h); past the table each click adds about as much as the last ones did.
 constexpr double crackleAmplitudeShare = 0.4;
 constexpr double crackleFollowPerClick = 0.33;
-constexpr double slowestClickRuns[] = { 0.0,    0.830,  1.615,  2.225,  2.683,  3.057,  3.434,  3.789,  4.120,  4.406,
-                                        4.732,  5.024,  5.331,  5.617,  5.914,  6.202,  6.468,  6.743,  7.011,  7.282,
-                                        7.529,  7.810,  8.034,  8.317,  8.562,  8.812,  9.070,  9.324,  9.567,  9.820,
-                                        10.044, 10.293, 10.545, 10.767, 11.011, 11.263, 11.485, 11.733, 11.946, 12.166,
-                                        12.403, 12.673, 12.916, 13.136, 13.345, 13.571, 13.777, 14.006, 14.278 };
 constexpr double clickRunSecondsPastTable = 0.22;
 double slowestClickRunSeconds (double clicks) noexcept
 {
     if (! (clicks > 0.0))
         return 0.0;
-    constexpr int last = static_cast<int> (std::size (slowestClickRuns)) - 1;
+    constexpr int last = static_cast<int> (std::size (crackle_clicks::slowestClickRuns)) - 1;
     if (clicks >= last)
-        return slowestClickRuns[last] + (clicks - last) * clickRunSecondsPastTable;
+        return crackle_clicks::slowestClickRuns[last] + (clicks - last) * clickRunSecondsPastTable;
     const int below = static_cast<int> (clicks);
     const double above = clicks - below;
-    return slowestClickRuns[below] * (1.0 - above) + slowestClickRuns[below + 1] * above;
+    return crackle_clicks::slowestClickRuns[below] * (1.0 - above) + crackle_clicks::slowestClickRuns[below + 1] * above;
 }
 // What leaves the vinyl stage, before the profile takes its share: of its clicks, for a crackle level of 1 (the
 // largest click the level sets off, through the profile's largest passage over their band), and of its rumble, for
