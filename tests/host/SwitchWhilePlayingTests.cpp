@@ -438,6 +438,69 @@ std::vector<SwitchCase> switchCases()
 
 INSTANTIATE_TEST_SUITE_P (Hosts, SwitchWhilePlaying, ::testing::ValuesIn (switchCases()), switchCaseName);
 
+// A VST2 host that chooses a program on a thread of its own while its audio thread plays (a host's user interface):
+// the program lands whole between two blocks, however the two threads meet. The bounce equals, bit for bit, the same
+// choice made on the audio thread before the block where the bounce first leaves the render without it (which block
+// that is depends on when the host's thread gets there), never a block that plays part of the old program's values
+// and part of the new. A switch at -1: none.
+StereoRender renderVst2ProgramChoice (int switchAt, bool onMessageThread)
+{
+    auto p = loadBuiltPlugin (BuiltFormat::vst2);
+    if (p == nullptr)
+        return {};
+    setUpBefore (*p, Way::programByHost);
+    prepareAsHost (*p, HostMode::offline, BuiltFormat::vst2, rate, block);
+    // 0: not chosen yet; 1: the host's thread is choosing; 2: it has chosen.
+    const auto chosen = std::make_shared<std::atomic<int>> (0);
+    auto out = renderOnAudioThread (*p, HostMode::offline, BuiltFormat::vst2, rate, total, fixedBlocks (block),
+                                    musicOf (Way::programByHost, Keys::heldChord, Variant::unswitched),
+                                    [&] (int start, int)
+                                    {
+                                        if (start != switchAt)
+                                            return;
+                                        if (! onMessageThread)
+                                        {
+                                            p->selectProgram (programTo);
+                                            return;
+                                        }
+                                        juce::MessageManager::callAsync (
+                                            [chosen, &plugin = *p]
+                                            {
+                                                chosen->store (1);
+                                                plugin.selectProgram (programTo);
+                                                chosen->store (2);
+                                            });
+                                        while (chosen->load() == 0)
+                                            std::this_thread::yield();
+                                        // The block starts while the host's thread makes its choice.
+                                        std::this_thread::sleep_for (std::chrono::microseconds (200));
+                                    });
+    pumpMessagesUntil ([&] { return chosen->load() != 1; }, 10000);
+    p->release();
+    return out;
+}
+
+TEST (ProgramChoiceBesideTheAudio, AVst2HostsOwnThreadsChoiceLandsWholeBetweenTwoBlocks)
+{
+    const auto unchosen = renderVst2ProgramChoice (-1, false);
+    ASSERT_EQ (unchosen.size(), total);
+    for (int round = 0; round < 3; ++round)
+    {
+        const auto chosen = renderVst2ProgramChoice (request, true);
+        ASSERT_EQ (chosen.size(), total);
+        const int leaves = firstDifferingFrame (chosen, unchosen);
+        ASSERT_LT (leaves, total) << "the program never landed";
+        EXPECT_GE (leaves, request) << "the bounce changed before the host chose";
+        const int landing = leaves / block * block;
+        const auto whole = renderVst2ProgramChoice (landing, false);
+        const int apart = firstDifferingFrame (chosen, whole);
+        std::cout << "[ MEASURE  ] round " << round << ": the program lands " << 1000.0 * (landing - request) / rate
+                  << " ms after the request; the bounce leaves the same choice made before that block from "
+                  << 1000.0 * apart / rate << " ms\n";
+        EXPECT_EQ (apart, total) << "the program landed in the middle of a block";
+    }
+}
+
 // A section that rings (the Delay with high feedback, the Spring Reverb at its longest) turned off under a chord
 // and on again: it comes back from silence. Back on after the keys were let go and a rest, nothing of the chord
 // played before comes back (not above -90 dBFS, where the section left on still rings above it); back on under a
