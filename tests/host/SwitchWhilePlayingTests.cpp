@@ -27,8 +27,10 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -155,6 +157,37 @@ std::vector<TimedEvent> musicOf (Way way, Keys keys, Variant variant)
     return events;
 }
 
+// A host's call on its message thread that starts just before the audio thread goes on to its next block, as a host's
+// user interface or a timer there meets the audio: `startDuringBlock` (audio thread) posts the call, waits until the
+// message thread has begun it, and leaves it 0.2 ms before returning to the block; `waitUntilDone` (message thread,
+// after the render) lets the call finish before the instance goes.
+class MessageThreadCall
+{
+public:
+    void startDuringBlock (std::function<void()> call)
+    {
+        juce::MessageManager::callAsync (
+            [state = state, call = std::move (call)]
+            {
+                state->store (1);
+                call();
+                state->store (2);
+            });
+        while (state->load() == 0)
+            std::this_thread::yield();
+        std::this_thread::sleep_for (std::chrono::microseconds (200));
+    }
+
+    void waitUntilDone() const
+    {
+        pumpMessagesUntil ([this] { return state->load() != 1; }, 10000);
+    }
+
+private:
+    // 0: not begun; 1: under way; 2: done.
+    std::shared_ptr<std::atomic<int>> state = std::make_shared<std::atomic<int>> (0);
+};
+
 StereoRender renderVariant (BuiltFormat format, HostMode mode, Way way, Keys keys, Variant variant)
 {
     auto p = loadBuiltPlugin (format);
@@ -165,31 +198,21 @@ StereoRender renderVariant (BuiltFormat format, HostMode mode, Way way, Keys key
         applySwitch (*p, way);
     prepareAsHost (*p, mode, format, rate, block);
     const bool switchesBetweenBlocks = variant == Variant::switched && way != Way::midiProgramChange;
-    // 0: the controller has not heard of the choice; 1: it is hearing of it; 2: it has.
-    const auto controllerTold = std::make_shared<std::atomic<int>> (0);
-    auto out = renderOnAudioThread (*p, mode, format, rate, total, fixedBlocks (block), musicOf (way, keys, variant),
-                                    [&] (int start, int)
-                                    {
-                                        if (! switchesBetweenBlocks || start != request)
-                                            return;
-                                        applySwitch (*p, way);
-                                        if (way != Way::programByHostBothThreads)
-                                            return;
-                                        // The controller hears of it on the message thread while this thread goes on to the block.
-                                        juce::MessageManager::callAsync (
-                                            [controllerTold, &plugin = *p]
-                                            {
-                                                controllerTold->store (1);
-                                                plugin.selectProgramAsHost (
-                                                    programTo, host::HostedPlugin::ChoiceThread::hostOwnThread);
-                                                controllerTold->store (2);
-                                            });
-                                        while (controllerTold->load() == 0)
-                                            std::this_thread::yield();
-                                        // The block starts while the controller takes the choice in.
-                                        std::this_thread::sleep_for (std::chrono::microseconds (200));
-                                    });
-    pumpMessagesUntil ([&] { return controllerTold->load() != 1; }, 10000);
+    MessageThreadCall controllerHears;
+    auto out = renderOnAudioThread (
+        *p, mode, format, rate, total, fixedBlocks (block), musicOf (way, keys, variant),
+        [&] (int start, int)
+        {
+            if (! switchesBetweenBlocks || start != request)
+                return;
+            applySwitch (*p, way);
+            // The controller hears of it on the message thread as the block starts.
+            if (way == Way::programByHostBothThreads)
+                controllerHears.startDuringBlock (
+                    [&plugin = *p]
+                    { plugin.selectProgramAsHost (programTo, host::HostedPlugin::ChoiceThread::hostOwnThread); });
+        });
+    controllerHears.waitUntilDone();
     p->release();
     return out;
 }
@@ -450,32 +473,20 @@ StereoRender renderVst2ProgramChoice (int switchAt, bool onMessageThread)
         return {};
     setUpBefore (*p, Way::programByHost);
     prepareAsHost (*p, HostMode::offline, BuiltFormat::vst2, rate, block);
-    // 0: not chosen yet; 1: the host's thread is choosing; 2: it has chosen.
-    const auto chosen = std::make_shared<std::atomic<int>> (0);
+    MessageThreadCall hostChooses;
     auto out = renderOnAudioThread (*p, HostMode::offline, BuiltFormat::vst2, rate, total, fixedBlocks (block),
                                     musicOf (Way::programByHost, Keys::heldChord, Variant::unswitched),
                                     [&] (int start, int)
                                     {
                                         if (start != switchAt)
                                             return;
-                                        if (! onMessageThread)
-                                        {
+                                        if (onMessageThread)
+                                            hostChooses.startDuringBlock ([&plugin = *p]
+                                                                          { plugin.selectProgram (programTo); });
+                                        else
                                             p->selectProgram (programTo);
-                                            return;
-                                        }
-                                        juce::MessageManager::callAsync (
-                                            [chosen, &plugin = *p]
-                                            {
-                                                chosen->store (1);
-                                                plugin.selectProgram (programTo);
-                                                chosen->store (2);
-                                            });
-                                        while (chosen->load() == 0)
-                                            std::this_thread::yield();
-                                        // The block starts while the host's thread makes its choice.
-                                        std::this_thread::sleep_for (std::chrono::microseconds (200));
                                     });
-    pumpMessagesUntil ([&] { return chosen->load() != 1; }, 10000);
+    hostChooses.waitUntilDone();
     p->release();
     return out;
 }
