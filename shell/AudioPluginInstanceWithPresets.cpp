@@ -233,10 +233,12 @@ bool AudioPluginInstanceWithPresets::loadPresetFile (const juce::File& presetFil
 
 void AudioPluginInstanceWithPresets::chooseProgramBesideAudio (int index)
 {
-    // While the host's audio thread renders, a program loaded here would change the values in the middle of its
-    // block (and a VST3 host hands the same choice to the audio thread too, which would load it a second time):
-    // the audio thread applies it at the start of its next block instead. The caller's hand-over mark goes with it.
-    if (audioRunsBesideCaller() && entry (index))
+    // A VST3 host hands its program choice to the controller on its own thread and to the processor with a process
+    // call: while the audio thread renders, a program loaded here would land in whichever block the two threads
+    // happened to meet, and a bounce would not repeat. The audio thread applies it at the start of its next block
+    // instead, where the process call's copy would land. The caller's hand-over mark goes with it. (A VST2 host
+    // and the editor choose on one thread only: their choice loads here, as it always has.)
+    if (wrapperType == wrapperType_VST3 && audioRunsBesideCaller() && entry (index))
     {
         const bool byHost = hostHandsOverProgramOrChunk();
         switch (programHandOff.handOver (index, byHost, std::chrono::milliseconds (kHandOffPatienceMs)))
