@@ -9,13 +9,13 @@
 
 namespace vantor::host
 {
-// What the test host counted of a VST2 plug-in's calls into it, for tests to read.
+// The test host keeps a count for each opcode its table of callbacks has room for; tests read these.
 struct Vst2HostCalls
 {
-    std::vector<int> opcodes; // each opcode below 128 the plug-in called with, once, in ascending order
-    int strayOpcodeCalls = 0; // calls with a negative opcode or one of 128 or more
-    int lastStrayOpcode = 0; // the opcode of the latest such call
-    int displayUpdates = 0; // calls asking the host to update its display of the plug-in
+    std::vector<int> opcodes; // the table's opcodes the plug-in used at least once, smallest first
+    int strayOpcodeCalls = 0; // calls whose opcode lies outside the table
+    int lastStrayOpcode = 0; // the opcode of the latest of those
+    int displayUpdates = 0; // times the plug-in asked the host to redraw what it shows of it
 
     bool used (int opcode) const;
 };
@@ -23,7 +23,7 @@ struct Vst2HostCalls
 // Nothing when the plug-in is not hosted by Vst2HostedPlugin.
 std::optional<Vst2HostCalls> vst2HostCalls (const HostedPlugin& plugin);
 
-// What the plug-in answers when asked for the properties of parameter `index`; nothing when it does not answer or
-// is not hosted by Vst2HostedPlugin.
+// The plug-in's own description of its parameter `index` as the host reads it; nothing when the plug-in gives none
+// or is not hosted by Vst2HostedPlugin.
 std::optional<vst2::ParameterProperties> vst2ParameterProperties (HostedPlugin& plugin, int index);
 } // namespace vantor::host
