@@ -233,14 +233,15 @@ bool AudioPluginInstanceWithPresets::loadPresetFile (const juce::File& presetFil
 
 void AudioPluginInstanceWithPresets::chooseProgramBesideAudio (int index)
 {
-    // A VST3 host hands its program choice to the controller on its own thread and to the processor with a process
-    // call: while the audio thread renders, a program loaded here would land in whichever block the two threads
-    // happened to meet, and a bounce would not repeat. The audio thread applies it at the start of its next block
-    // instead, where the process call's copy would land. The caller's hand-over mark goes with it. (A VST2 host
-    // and the editor choose on one thread only: their choice loads here, as it always has.)
-    if (wrapperType == wrapperType_VST3 && audioRunsBesideCaller() && entry (index))
+    // A host's program choice made on a thread of its own while its audio thread renders: loaded here, its values
+    // would reach the engine one by one while a block plays, and the change would land in whichever block (or half
+    // of one) the two threads happened to meet, so that a bounce would not repeat. The audio thread applies it at
+    // the start of its next block instead. A VST3 host also hands the same choice to the processor with a process
+    // call, which lands there too; a VST2 host chooses through the dispatcher. The caller's hand-over mark goes
+    // with it. (The editor's choice, a musician's hand on the instrument, loads here.)
+    const bool byHost = hostHandsOverProgramOrChunk();
+    if ((wrapperType == wrapperType_VST3 || byHost) && audioRunsBesideCaller() && entry (index))
     {
-        const bool byHost = hostHandsOverProgramOrChunk();
         switch (programHandOff.handOver (index, byHost, std::chrono::milliseconds (kHandOffPatienceMs)))
         {
             case ProgramHandOff::Outcome::applied:

@@ -462,8 +462,8 @@ std::vector<SwitchCase> switchCases()
 INSTANTIATE_TEST_SUITE_P (Hosts, SwitchWhilePlaying, ::testing::ValuesIn (switchCases()), switchCaseName);
 
 // A VST2 host that chooses a program on a thread of its own while its audio thread plays (a host's user interface):
-// the program lands whole between two blocks, however the two threads meet (it loads on the host's thread, and the
-// values reach the audio at a block's start). The bounce equals, bit for bit, the same
+// the program lands whole between two blocks, however the two threads meet (the audio thread applies it at the
+// start of a block). The bounce equals, bit for bit, the same
 // choice made on the audio thread before the block where the bounce first leaves the render without it (which block
 // that is depends on when the host's thread gets there), never a block that plays part of the old program's values
 // and part of the new. A switch at -1: none.
