@@ -37,6 +37,14 @@ void EditorInHostWindow::run (int milliseconds)
     runEditorHostLoop (*plugin, milliseconds, &audioPace);
 }
 
+bool EditorInHostWindow::runUntil (const std::function<bool()>& done, int patienceMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) patienceMs;
+    while (! done() && juce::Time::getMillisecondCounter() < end)
+        run (20);
+    return done();
+}
+
 void EditorInHostWindow::runUntilGestureEnded (const host::HostedGestures& before)
 {
     const auto end = juce::Time::getMillisecondCounter() + 4000u;
@@ -72,16 +80,30 @@ std::vector<host::HostedEdit> EditorInHostWindow::editsSince (std::size_t from) 
                              : std::vector<host::HostedEdit>();
 }
 
-void EditorInHostWindow::openSaveDialog()
+bool EditorInHostWindow::openSaveDialog()
 {
+    const int menusBefore = host->otherTopLevelWindows (true);
+    const int dialogsBefore = host->otherTopLevelWindows (false);
     host->click (host->toScreen ({ 17, 17 })); // the main menu button
-    run (1000);
+    if (! runUntil ([&] { return host->otherTopLevelWindows (true) > menusBefore; }, 5000))
+        return false; // no menu
+    run (100);
     for (int i = 0; i < 3; ++i) // Scale, Load Preset..., Save Preset...
     {
         host->key (XK_Down);
         run (50);
     }
     host->key (XK_Return);
-    run (2500);
+    const bool opened = runUntil (
+        [&]
+        {
+            return host->otherTopLevelWindows (true) <= menusBefore
+                   && host->otherTopLevelWindows (false) > dialogsBefore;
+        });
+    // No window manager runs here: the test gives the dialog the focus, as one does for a window it maps.
+    run (100);
+    const bool focused = opened && host->focusDialog();
+    run (100);
+    return focused;
 }
 } // namespace vantor::test

@@ -7,6 +7,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace vantor::test
@@ -47,6 +48,8 @@ protected:
 
     // The host's loop with the editor open, for about `milliseconds`.
     void run (int milliseconds);
+    // Runs the host's loop until `done` holds (at most `patienceMs`); whether it does.
+    bool runUntil (const std::function<bool()>& done, int patienceMs = 10000);
     // Runs the host's loop until the plug-in has ended one more gesture than `before` counts (at most a few
     // seconds), then a little longer, so that a second gesture would show too.
     void runUntilGestureEnded (const host::HostedGestures& before);
@@ -61,8 +64,9 @@ protected:
     // The host's record of edits from the `from`th on.
     std::vector<host::HostedEdit> editsSince (std::size_t from) const;
 
-    // Save Preset... from the editor's main menu (its dialog opens with its name field holding the keys).
-    void openSaveDialog();
+    // Save Preset... from the editor's main menu: whether its dialog opened (with its name field holding the keys).
+    // Each step waits for the window it opens, however busy the machine.
+    bool openSaveDialog();
 
     TempFolder home;
     const ScopedEnvironmentVariable homeVariable { "HOME", home.path().getFullPathName().toStdString() };

@@ -339,8 +339,7 @@ TEST_P (EditorMouseInHostWindow, EscapeCancelsTheSaveDialogAndReturnSaves)
     for (const auto& k : keys)
     {
         SCOPED_TRACE (k.name);
-        openSaveDialog();
-        ASSERT_GT (host->otherTopLevelWindows(), windowsBefore) << "the dialog is open";
+        ASSERT_TRUE (openSaveDialog()) << "the dialog is open";
         host->type (k.name);
         host->key (k.key);
         const auto saved = [&]
@@ -363,14 +362,15 @@ TEST_P (EditorMouseInHostWindow, DialogsGoWithTheEditorAndThePlugin)
     const struct
     {
         const char* what;
-        std::function<void()> open;
+        std::function<bool()> open; // whether it opened
     } dialogs[] = {
-        { "the Save dialog", [this] { openSaveDialog(); } },
+        { "the Save dialog", [this] { return openSaveDialog(); } },
         { "the main menu",
           [this]
           {
+              const int menusBefore = host->otherTopLevelWindows (true);
               host->click (host->toScreen ({ 17, 17 }));
-              run (1000);
+              return runUntil ([&] { return host->otherTopLevelWindows (true) > menusBefore; }, 5000);
           } },
     };
     const struct
@@ -394,8 +394,8 @@ TEST_P (EditorMouseInHostWindow, DialogsGoWithTheEditorAndThePlugin)
             {
                 ASSERT_TRUE (openEditorInNewWindow());
             }
-            dialog.open();
-            ASSERT_GT (host->otherTopLevelWindows(), windowsBefore) << "the dialog is open";
+            ASSERT_TRUE (dialog.open()) << "the dialog is open";
+            ASSERT_GT (host->otherTopLevelWindows(), windowsBefore);
 
             const HostWindow::ErrorCount xErrors;
             if (ending.deletesPlugin)

@@ -28,16 +28,6 @@ protected:
         plugin.reset();
     }
 
-    // Runs the host's loop until `done` holds (at most ten seconds); whether it does. A program the host chose
-    // reaches the processor with a later block and the host's values after that, however busy the machine.
-    bool runUntil (const std::function<bool()>& done)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + 10000u;
-        while (! done() && juce::Time::getMillisecondCounter() < end)
-            run (20);
-        return done();
-    }
-
     // Runs the host's loop until the host's program count is `count` (at most ten seconds).
     bool runUntilProgramCount (int count)
     {
@@ -49,7 +39,7 @@ protected:
     // Save Preset... from the editor's main menu, the name typed into the dialog's name field, Return.
     void savePresetFromEditor (const juce::String& name)
     {
-        openSaveDialog();
+        ASSERT_TRUE (openSaveDialog()) << "the Save dialog opened";
         host->type (name);
         host->key (XK_Return);
     }

@@ -61,12 +61,6 @@ void HostWindow::activate()
     XSync (display, False);
 }
 
-void HostWindow::focus (unsigned long otherWindow)
-{
-    XSetInputFocus (display, (Window) otherWindow, RevertToParent, CurrentTime);
-    XSync (display, False);
-}
-
 void HostWindow::moveTo (juce::Point<int> screen)
 {
     XTestFakeMotionEvent (display, -1, screen.x, screen.y, CurrentTime);
@@ -100,6 +94,12 @@ void HostWindow::release()
 
 int HostWindow::otherTopLevelWindows() const
 {
+    const int temporary = otherTopLevelWindows (true), others = otherTopLevelWindows (false);
+    return temporary < 0 || others < 0 ? -1 : temporary + others;
+}
+
+int HostWindow::otherTopLevelWindows (bool temporary) const
+{
     ::Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
     if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
@@ -109,12 +109,36 @@ int HostWindow::otherTopLevelWindows() const
     {
         XWindowAttributes attributes;
         if (children[i] != window && XGetWindowAttributes (display, children[i], &attributes) != 0
-            && attributes.map_state == IsViewable)
+            && attributes.map_state == IsViewable && (attributes.override_redirect != False) == temporary)
             ++shown;
     }
     if (children != nullptr)
         XFree (children);
     return shown;
+}
+
+bool HostWindow::focusDialog()
+{
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
+        return false;
+    ::Window dialog = 0;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes;
+        if (children[i] != window && XGetWindowAttributes (display, children[i], &attributes) != 0
+            && attributes.map_state == IsViewable && attributes.override_redirect == False)
+            dialog = children[i]; // the topmost: children come bottom to top
+    }
+    if (children != nullptr)
+        XFree (children);
+    if (dialog == 0)
+        return false;
+    XSetInputFocus (display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSetInputFocus (display, dialog, RevertToParent, CurrentTime);
+    XSync (display, False);
+    return true;
 }
 
 namespace

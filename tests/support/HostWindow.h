@@ -27,10 +27,6 @@ public:
     // Gives the host's window the keyboard focus, as a window manager does for the active window.
     void activate();
 
-    // Gives another top-level window (a dialog that opened) the keyboard focus, as a window manager does for a
-    // window it maps; with none running, nothing else does.
-    void focus (unsigned long otherWindow);
-
     void moveTo (juce::Point<int> screen);
     void click (juce::Point<int> screen);
     // The halves of a click, for a press held while the mouse moves (a drag).
@@ -41,6 +37,13 @@ public:
 
     // The top-level windows on the screen now, this one aside (the dialogs a plug-in shows, for one).
     int otherTopLevelWindows() const;
+    // Those of them that are temporary (a menu or a tooltip: a window the window manager leaves alone), or the
+    // others (a dialog).
+    int otherTopLevelWindows (bool temporary) const;
+    // Gives the other top-level window that is not temporary (a dialog that opened) the keyboard focus afresh, as a
+    // window manager does for a window it maps: the window hears that it has it, whoever held it before. Whether
+    // there was one.
+    bool focusDialog();
 
     // Counts the X errors of every connection of the process (the plug-in's own included) while it lives, and
     // answers none of them with the default handler's exit.
