@@ -121,6 +121,14 @@ bool HostWindow::focusDialog()
 {
     ::Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
+    // A window manager that framed this window frames the dialog too, and gives it the focus itself.
+    if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+        return false;
+    if (children != nullptr)
+        XFree (children);
+    children = nullptr;
+    if (parent != DefaultRootWindow (display))
+        return otherTopLevelWindows (false) > 0;
     if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
         return false;
     ::Window dialog = 0;

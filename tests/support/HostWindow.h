@@ -41,8 +41,8 @@ public:
     // others (a dialog).
     int otherTopLevelWindows (bool temporary) const;
     // Gives the other top-level window that is not temporary (a dialog that opened) the keyboard focus afresh, as a
-    // window manager does for a window it maps: the window hears that it has it, whoever held it before. Whether
-    // there was one.
+    // window manager does for a window it maps: the window hears that it has it, whoever held it before (where a
+    // window manager runs, it does that itself). Whether there was one.
     bool focusDialog();
 
     // Counts the X errors of every connection of the process (the plug-in's own included) while it lives, and
