@@ -95,10 +95,8 @@ bool EditorInHostWindow::openSaveDialog()
     }
     host->key (XK_Return);
     const bool opened = runUntil (
-        [&]
-        {
-            return host->otherTopLevelWindows (true) <= menusBefore
-                   && host->otherTopLevelWindows (false) > dialogsBefore;
+        [&] {
+            return host->otherTopLevelWindows (true) <= menusBefore && host->otherTopLevelWindows (false) > dialogsBefore;
         });
     // No window manager runs here: the test gives the dialog the focus, as one does for a window it maps.
     run (100);
