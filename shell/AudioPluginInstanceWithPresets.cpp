@@ -238,9 +238,11 @@ void AudioPluginInstanceWithPresets::chooseProgramBesideAudio (int index)
     // of one) the two threads happened to meet, so that a bounce would not repeat. The audio thread applies it at
     // the start of its next block instead. A VST3 host also hands the same choice to the processor with a process
     // call, which lands there too; a VST2 host chooses through the dispatcher. The caller's hand-over mark goes
-    // with it. (The editor's choice, a musician's hand on the instrument, loads here.)
+    // with it. (The editor's choice, a musician's hand on the instrument, loads here; so does a choice made in a host
+    // call through which the host holds its audio thread: no block could take it, and none renders beside it.)
     const bool byHost = hostHandsOverProgramOrChunk();
-    if ((wrapperType == wrapperType_VST3 || byHost) && audioRunsBesideCaller() && entry (index))
+    if ((wrapperType == wrapperType_VST3 || byHost) && ! hostHoldsAudioThroughCall() && audioRunsBesideCaller()
+        && entry (index))
     {
         switch (programHandOff.handOver (index, byHost, std::chrono::milliseconds (kHandOffPatienceMs)))
         {

@@ -3,6 +3,7 @@
 namespace
 {
 thread_local int handOversUnderWay = 0;
+thread_local int callsHoldingAudio = 0;
 } // namespace
 
 bool hostHandsOverProgramOrChunk() noexcept
@@ -20,4 +21,21 @@ ScopedHostHandOver::~ScopedHostHandOver()
 {
     if (counted)
         --handOversUnderWay;
+}
+
+bool hostHoldsAudioThroughCall() noexcept
+{
+    return callsHoldingAudio > 0;
+}
+
+ScopedHostHoldsAudio::ScopedHostHoldsAudio (bool holds) noexcept : counted (holds)
+{
+    if (counted)
+        ++callsHoldingAudio;
+}
+
+ScopedHostHoldsAudio::~ScopedHostHoldsAudio()
+{
+    if (counted)
+        --callsHoldingAudio;
 }

@@ -19,3 +19,22 @@ public:
 private:
     const bool counted;
 };
+
+// A host's call through which the host holds its own audio thread (a host that locks its processing while it loads a
+// program): no block renders beside the call, so that a change made in it lands between two blocks as it is made.
+// The client marks the calling thread for as long as such a call lasts.
+bool hostHoldsAudioThroughCall() noexcept;
+
+// Marks the calling thread as inside such a call for its lifetime (when `holds`); nests.
+class ScopedHostHoldsAudio
+{
+public:
+    explicit ScopedHostHoldsAudio (bool holds) noexcept;
+    ~ScopedHostHoldsAudio();
+
+    ScopedHostHoldsAudio (const ScopedHostHoldsAudio&) = delete;
+    ScopedHostHoldsAudio& operator= (const ScopedHostHoldsAudio&) = delete;
+
+private:
+    const bool counted;
+};
