@@ -9,13 +9,13 @@
 
 namespace vantor::host
 {
-// The test host keeps a count for each opcode its table of callbacks has room for; tests read these.
+// What Vst2HostedPlugin's audioMaster callback saw of the plug-in calling back into it.
 struct Vst2HostCalls
 {
-    std::vector<int> opcodes; // the table's opcodes the plug-in used at least once, smallest first
-    int strayOpcodeCalls = 0; // calls whose opcode lies outside the table
-    int lastStrayOpcode = 0; // the opcode of the latest of those
-    int displayUpdates = 0; // times the plug-in asked the host to redraw what it shows of it
+    std::vector<int> opcodes; // each audioMaster opcode the callback has a counter for and saw, sorted
+    int strayOpcodeCalls = 0; // callbacks with an opcode it has no counter for
+    int lastStrayOpcode = 0; // the most recent such opcode
+    int displayUpdates = 0; // audioMasterUpdateDisplay callbacks
 
     bool used (int opcode) const;
 };
@@ -23,7 +23,7 @@ struct Vst2HostCalls
 // Nothing when the plug-in is not hosted by Vst2HostedPlugin.
 std::optional<Vst2HostCalls> vst2HostCalls (const HostedPlugin& plugin);
 
-// The plug-in's own description of its parameter `index` as the host reads it; nothing when the plug-in gives none
-// or is not hosted by Vst2HostedPlugin.
+// The plug-in's answer to effGetParameterProperties for the parameter at index; nothing when it answers no or is not
+// hosted by Vst2HostedPlugin.
 std::optional<vst2::ParameterProperties> vst2ParameterProperties (HostedPlugin& plugin, int index);
 } // namespace vantor::host
