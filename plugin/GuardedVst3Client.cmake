@@ -43,6 +43,10 @@
 #   out every event whose stated size the client cannot trust: JUCE copied a data event by its stated size,
 #   and a size of 0xFFFFFFFF (JUCE's hosting makes one of a lone 0xF0) crashed the host.
 # - A processor's announced change of latency reaches the host even when the latency stayed (a new tail).
+# - The controller listens to the processor through a relay the processor keeps (shell/ProcessorListenerRelay.h), and
+#   terminate waits for the notices under way in it: JUCE calls a listener outside the processor's listener lock, so a
+#   notice from the processor's own thread (a new tail, told by its tick) could still be in the controller, using its
+#   processor reference, while the host terminated and released it.
 # - The parameters that stand for MIDI controllers (16 channels of 130 controller numbers, through which
 #   hosts send the sustain pedal and other controllers) are answered from their number instead of one SDK
 #   parameter object each: 2,080 objects of about 860 bytes made 1.7 MB of every instance. Hosts see the
