@@ -55,7 +55,10 @@ struct RelayedListener final : juce::AudioProcessorListener
         }
         note ("changed");
     }
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { note ("begin", index); }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
+    {
+        note ("begin", index);
+    }
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { note ("end", index); }
 };
 
@@ -67,8 +70,7 @@ struct RelayNotice
 
 const std::array<RelayNotice, 4> relayNotices { {
     { "value", [] (juce::AudioProcessorListener& l) { l.audioProcessorParameterChanged (nullptr, 7, 0.25f); } },
-    { "changed",
-      [] (juce::AudioProcessorListener& l)
+    { "changed", [] (juce::AudioProcessorListener& l)
       { l.audioProcessorChanged (nullptr, juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true)); } },
     { "begin", [] (juce::AudioProcessorListener& l) { l.audioProcessorParameterChangeGestureBegin (nullptr, 7); } },
     { "end", [] (juce::AudioProcessorListener& l) { l.audioProcessorParameterChangeGestureEnd (nullptr, 7); } },
