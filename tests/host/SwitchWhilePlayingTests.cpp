@@ -429,8 +429,11 @@ TEST_P (SwitchWhilePlaying, TheNewSoundStartsAtTheRequestAndHeldKeysCarryOn)
 
 // A sanitizer build cannot keep real time, and renders many times slower: it plays the held chords of the offline and
 // the unsaid fast modes for the "Ensemble" row and the host's program choice, which cross the same threads.
+// (GCC names both sanitizers with a macro; clang 14 names only AddressSanitizer so, and ThreadSanitizer as a feature.)
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
 constexpr bool underSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool underSanitizer = __has_feature (thread_sanitizer) || __has_feature (address_sanitizer);
 #else
 constexpr bool underSanitizer = false;
 #endif
