@@ -90,9 +90,9 @@ TEST (Vst2Interface, EveryCallToTheHostIsAnOpcodeOfTheInterface)
 
     const auto calls = vantor::host::vst2HostCalls (*plugin);
     ASSERT_TRUE (calls.has_value());
-    for (const int opcode : calls->opcodes)
+    for (const int opcode : calls->sortedOpcodesSeen)
         EXPECT_LE (opcode, vst2::kLastHostOpcode) << "opcode " << opcode << " is not a host opcode";
-    EXPECT_EQ (calls->strayOpcodeCalls, 0) << "last such opcode: " << calls->lastStrayOpcode;
+    EXPECT_EQ (calls->unhandledOpcodeCalls, 0) << "last such opcode: " << calls->lastUnhandledOpcode;
     EXPECT_TRUE (calls->used (7)) << "the time info (audioMasterGetTime) is asked";
 }
 

@@ -150,8 +150,8 @@ VstIntPtr Vst2HostedPlugin::answerHost (int opcode, int index, VstIntPtr, void* 
         hostCallsByOpcode[(size_t) opcode].fetch_add (1, std::memory_order_relaxed);
     else
     {
-        lastStrayOpcodeSeen.store (opcode, std::memory_order_relaxed);
-        strayOpcodeCallCount.fetch_add (1, std::memory_order_relaxed);
+        lastUnhandledOpcodeSeen.store (opcode, std::memory_order_relaxed);
+        unhandledOpcodeCallCount.fetch_add (1, std::memory_order_relaxed);
     }
 
     switch (opcode)
@@ -794,9 +794,9 @@ Vst2HostCalls Vst2HostedPlugin::hostCalls() const
     Vst2HostCalls calls;
     for (size_t opcode = 0; opcode < hostCallsByOpcode.size(); ++opcode)
         if (hostCallsByOpcode[opcode].load (std::memory_order_relaxed) > 0)
-            calls.opcodes.push_back ((int) opcode);
-    calls.strayOpcodeCalls = strayOpcodeCallCount.load (std::memory_order_relaxed);
-    calls.lastStrayOpcode = lastStrayOpcodeSeen.load (std::memory_order_relaxed);
+            calls.sortedOpcodesSeen.push_back ((int) opcode);
+    calls.unhandledOpcodeCalls = unhandledOpcodeCallCount.load (std::memory_order_relaxed);
+    calls.lastUnhandledOpcode = lastUnhandledOpcodeSeen.load (std::memory_order_relaxed);
     calls.displayUpdates = hostCallsByOpcode[(size_t) vst2::audioMasterUpdateDisplay].load (std::memory_order_relaxed);
     return calls;
 }
@@ -814,7 +814,7 @@ std::optional<vst2::ParameterProperties> Vst2HostedPlugin::parameterProperties (
 
 bool Vst2HostCalls::used (int opcode) const
 {
-    return std::find (opcodes.begin(), opcodes.end(), opcode) != opcodes.end();
+    return std::binary_search (sortedOpcodesSeen.begin(), sortedOpcodesSeen.end(), opcode);
 }
 
 std::optional<Vst2HostCalls> vst2HostCalls (const HostedPlugin& plugin)

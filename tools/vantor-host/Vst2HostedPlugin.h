@@ -106,8 +106,8 @@ private:
     EditLog editLog;
     // How often the plug-in called with each opcode from 0 to 127; calls with any other are counted apart.
     std::array<std::atomic<int>, 128> hostCallsByOpcode {};
-    std::atomic<int> strayOpcodeCallCount { 0 };
-    std::atomic<int> lastStrayOpcodeSeen { 0 };
+    std::atomic<int> unhandledOpcodeCallCount { 0 };
+    std::atomic<int> lastUnhandledOpcodeSeen { 0 };
     bool editorOpen = false;
 
     RenderTransport transport;
