@@ -1,5 +1,7 @@
 #include "engine/PosixFileIO.h"
 
+#include "platform/Utf8Text.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cerrno>
@@ -24,7 +26,7 @@ StatusResult PosixFileIO::FOpen (const std::string& path, const char* mode)
 
     const int error = errno;
     const std::string message = "PosixFileIO::FOpen failed: " + path + " " + std::strerror (error);
-    juce::Logger::writeToLog (juce::String::fromUTF8 (message.c_str()));
+    juce::Logger::writeToLog (textFromUtf8 (message.c_str()));
     return { StatusResult::E_ACCESSDENIED, {} };
 }
 

@@ -1,6 +1,7 @@
 #include "locations/CheckForUpdates.h"
 
 #include "platform/OsThreadName.h"
+#include "platform/Utf8Text.h"
 #include "platform/XmlMarkupCheck.h"
 
 #include <sstream>
@@ -214,8 +215,8 @@ private:
         {
             const auto notes = owner.transport->fetch (juce::URL (link), releaseNotesLimit, timeoutMs, stop);
             if (notes.has_value())
-                result.info.releaseNotes = juce::String::fromUTF8 ((const char*) notes->getData(),
-                                                                   (int) std::min (notes->getSize(), releaseNotesLimit));
+                result.info.releaseNotes = textFromUtf8 ((const char*) notes->getData(),
+                                                         std::min (notes->getSize(), releaseNotesLimit));
         }
     }
 

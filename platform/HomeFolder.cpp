@@ -1,5 +1,7 @@
 #include "platform/HomeFolder.h"
 
+#include "platform/Utf8Text.h"
+
 #include <dlfcn.h>
 
 #include <cstdlib>
@@ -17,7 +19,7 @@ juce::String absolutePathOrEmpty (const juce::String& text)
 juce::String homePathFromEnvironment()
 {
     if (const char* value = std::getenv ("REZURA_HOME"))
-        return absolutePathOrEmpty (juce::String::fromUTF8 (value));
+        return absolutePathOrEmpty (textFromUtf8 (value));
 
     return {};
 }
@@ -65,7 +67,7 @@ juce::File loadedModuleFile()
         return {};
 
     // The main executable may be named relative to the working folder it was started from.
-    const auto name = juce::String::fromUTF8 (info.dli_fname);
+    const auto name = textFromUtf8 (info.dli_fname);
     return juce::File::isAbsolutePath (name) ? juce::File (name)
                                              : juce::File::getCurrentWorkingDirectory().getChildFile (name);
 }

@@ -1,5 +1,6 @@
 #include "plugin/Vst2TypedValue.h"
 
+#include "platform/Utf8Text.h"
 #include "shell/TypedValueText.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -19,7 +20,7 @@ TypedValueReading readTypedValue (juce::AudioProcessor& processor, int index, co
     TypedValueReading reading;
     reading.readsTypedText = true;
     if (text != nullptr)
-        reading.value = typed->valueForTypedText (juce::String::fromUTF8 (text));
+        reading.value = typed->valueForTypedText (textFromUtf8 (text));
     return reading;
 }
 } // namespace vantor::vst2

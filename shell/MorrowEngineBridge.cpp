@@ -8,6 +8,7 @@
 #include "engine/QRXMorrowFile.h"
 #include "engine/core/Morrow.h"
 #include "engine/core/MorrowPatchImage.h"
+#include "platform/Utf8Text.h"
 
 namespace
 {
@@ -109,7 +110,7 @@ juce::String MorrowEngineBridge::getParameterText (int part, int id, float value
 {
     char text[textCapacity] = {};
     engine->getParameterText (part, id, text, sizeof (text), value);
-    return juce::String::fromUTF8 (text);
+    return textFromUtf8 (text, sizeof (text));
 }
 
 double MorrowEngineBridge::getEffectTailSeconds (int part, double bpm, double floorDb) const
@@ -136,7 +137,7 @@ juce::String MorrowEngineBridge::getControlText (int id, float value) const
 {
     char text[textCapacity] = {};
     engine->getControlText (id, text, sizeof (text), value);
-    return juce::String::fromUTF8 (text);
+    return textFromUtf8 (text, sizeof (text));
 }
 
 int MorrowEngineBridge::findFirstPart (int kind, int effectId, bool includeMuted) const

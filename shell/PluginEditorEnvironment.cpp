@@ -1,8 +1,9 @@
 #include "shell/PluginEditorEnvironment.h"
 
+#include "locations/ContentFolders.h"
+#include "platform/Utf8Text.h"
 #include "shell/PluginStateFile.h"
 #include "shell/SettingsFile.h"
-#include "locations/ContentFolders.h"
 
 PluginEditorEnvironment::PluginEditorEnvironment (juce::ApplicationProperties& s, PluginWrapperUpdateChecker& checker,
                                                   AudioPluginInstanceWithPresets& p, PerThreadQueues& q)
@@ -67,7 +68,7 @@ std::optional<juce::String> PluginEditorEnvironment::savePresetFile (const juce:
 
     const auto result = savePluginStateFile (file, state, describe(), file.getFileNameWithoutExtension());
     if (result.code != 0)
-        return juce::String::fromUTF8 (result.message.c_str());
+        return textFromUtf8 (result.message.c_str());
 
     return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "shell/PresetEntry.h"
 
+#include "platform/Utf8Text.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -94,7 +96,11 @@ std::vector<juce::File> findPresetFiles (const juce::File& root)
             }
             else if (std::filesystem::is_regular_file (status))
             {
-                const juce::File file (juce::String::fromUTF8 (child.string().c_str()));
+                // A name that is not UTF-8 is not one a juce::File can open.
+                const auto& name = child.native();
+                if (! isUtf8 (name.c_str(), name.size()))
+                    continue;
+                const juce::File file (juce::String::fromUTF8 (name.c_str(), (int) name.size()));
                 const auto fileName = file.getFileName();
                 if (! fileName.startsWith ("._") && fileName.endsWith (".mrl") && seenFiles.insert (real).second)
                     found.push_back (file);

@@ -1,5 +1,7 @@
 #include "shell/Vst3StateTrailer.h"
 
+#include "platform/Utf8Text.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -70,7 +72,7 @@ public:
         }
         const auto length = (std::size_t) (end - next);
         const auto* start = take (length + 1);
-        return juce::String::fromUTF8 (reinterpret_cast<const char*> (start), (int) length);
+        return textFromUtf8 (reinterpret_cast<const char*> (start), length);
     }
 
     // A packed number as the client writes one: a byte counting the bytes that follow (at most four, little
@@ -223,9 +225,7 @@ private:
                 const auto* bytes = in.take (payload);
                 if (bytes == nullptr)
                     return false;
-                const auto* end = static_cast<const std::uint8_t*> (std::memchr (bytes, 0, payload));
-                const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes),
-                                                          (int) (end != nullptr ? end - bytes : (std::ptrdiff_t) payload));
+                const auto text = textFromUtf8 (reinterpret_cast<const char*> (bytes), payload);
                 return text.getIntValue() != 0 || text.trim().equalsIgnoreCase ("true")
                        || text.trim().equalsIgnoreCase ("yes");
             }

@@ -25,6 +25,11 @@ const CarelessCall carelessCalls[] = {
     { "system exclusive of no size", [] (host::HostedPlugin& p) { return host::sendVst2Sysex (p, sysexBytes, 0); } },
     { "well-formed system exclusive",
       [] (host::HostedPlugin& p) { return host::sendVst2Sysex (p, sysexBytes, sizeof (sysexBytes)); } },
+    // Texts typed into a row that end inside a character: read to their end, naming no value.
+    { "typed text ending in the lead of a four-byte character",
+      [] (host::HostedPlugin& p) { return host::typeVst2ParameterBytes (p, 0, "\xf0"); } },
+    { "typed text ending two bytes into a three-byte character",
+      [] (host::HostedPlugin& p) { return host::typeVst2ParameterBytes (p, 30, "dB \xe2\x82"); } },
 };
 
 TEST (CarelessVst2Host, RefusedCallsLeaveAWorkingInstance)

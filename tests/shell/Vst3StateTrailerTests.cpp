@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <functional>
@@ -246,6 +247,37 @@ TEST (PrivateSection, WellFormedSectionsReadTheFlagJuceReads)
     const auto section = sectionOf (withoutFlag);
     EXPECT_EQ (readPrivateSection (section.data(), section.size()).fault, PrivateSectionFault::none);
     EXPECT_FALSE (readPrivateSection (section.data(), section.size()).bypass);
+}
+
+// A name or a string in the section that ends inside a character (bytes a host may hand back whatever JUCE
+// wrote) is read byte by byte, never past its end: the section is still read, and a flag so spelt is not "yes".
+TEST (PrivateSection, TextsEndingInsideACharacterAreReadToTheirEnd)
+{
+    juce::ValueTree tree ("JUCEPrivateData");
+    tree.setProperty ("Other", 1, nullptr);
+    tree.setProperty ("Bypass", "yes", nullptr);
+    const auto section = sectionOf (tree);
+    const auto cut = [&section] (const std::string& text)
+    {
+        Bytes bytes = section;
+        const auto at = std::search (bytes.begin(), bytes.end(), text.begin(), text.end());
+        EXPECT_NE (at, bytes.end()) << text;
+        if (at != bytes.end())
+            *(at + (std::ptrdiff_t) text.size() - 1) = 0xf0; // the lead of a four-byte character, then the zero
+        return bytes;
+    };
+    const struct
+    {
+        const char* text;
+        bool bypass;
+    } cases[] = { { "Other", true }, { "yes", false } };
+    for (const auto& c : cases)
+    {
+        const auto bytes = cut (c.text);
+        const auto reading = readPrivateSection (bytes.data(), bytes.size());
+        EXPECT_EQ (faultName (reading.fault), "none") << c.text;
+        EXPECT_EQ (reading.bypass, c.bypass) << c.text;
+    }
 }
 
 TEST (Vst3State, SplitsTheChunkFromTheTrailer)

@@ -17,6 +17,9 @@ bool processVst2Carelessly (HostedPlugin& plugin, int frames, bool nullChannelAr
 // (data may be null, size any value); then one ordinary block is processed.
 bool sendVst2Sysex (HostedPlugin& plugin, const void* data, std::int64_t size);
 
+// effString2Parameter for the row with these bytes, zero-terminated, whatever they hold.
+bool typeVst2ParameterBytes (HostedPlugin& plugin, int index, const char* bytes);
+
 // effMainsChanged 0 then 1, as a host suspends and resumes; unlike release and prepare this touches nothing
 // of the host's own, so it may be called from another thread while one processes.
 bool suspendAndResumeVst2 (HostedPlugin& plugin);

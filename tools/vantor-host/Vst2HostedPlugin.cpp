@@ -771,6 +771,15 @@ bool Vst2HostedPlugin::suspendAndResume()
     return true;
 }
 
+bool Vst2HostedPlugin::typeParameterBytes (int index, const char* bytes)
+{
+    if (! active)
+        return false;
+
+    dispatch (effString2Parameter, index, 0, const_cast<char*> (bytes));
+    return true;
+}
+
 bool processVst2Carelessly (HostedPlugin& plugin, int frames, bool nullChannelArrays)
 {
     auto* vst2 = dynamic_cast<Vst2HostedPlugin*> (&plugin);
@@ -781,6 +790,12 @@ bool sendVst2Sysex (HostedPlugin& plugin, const void* data, std::int64_t size)
 {
     auto* vst2 = dynamic_cast<Vst2HostedPlugin*> (&plugin);
     return vst2 != nullptr && vst2->sendSysex (data, size);
+}
+
+bool typeVst2ParameterBytes (HostedPlugin& plugin, int index, const char* bytes)
+{
+    auto* vst2 = dynamic_cast<Vst2HostedPlugin*> (&plugin);
+    return vst2 != nullptr && vst2->typeParameterBytes (index, bytes);
 }
 
 bool suspendAndResumeVst2 (HostedPlugin& plugin)

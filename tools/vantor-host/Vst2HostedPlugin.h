@@ -67,6 +67,7 @@ public:
     bool processCarelessly (int frames, bool nullChannelArrays);
     bool sendSysex (const void* data, std::int64_t size);
     bool suspendAndResume();
+    bool typeParameterBytes (int index, const char* bytes);
 
     // See Vst2Inspection.h.
     Vst2HostCalls hostCalls() const;

@@ -1,6 +1,7 @@
 #include "ui/pages/GuiScriptablePage.h"
 
 #include "platform/DebugOutput.h"
+#include "platform/Utf8Text.h"
 #include "ui/model/Menu.h"
 #include "ui/model/popup/MenuPopup.h"
 
@@ -134,7 +135,7 @@ GuiScriptablePage::GuiScriptablePage (PageDescription description, NumericDataMo
                                 }
                                 catch (const std::exception& failure)
                                 {
-                                    const auto text = juce::String::fromUTF8 (failure.what());
+                                    const auto text = textFromUtf8 (failure.what());
                                     vantor::platform::debugOutput (
                                         ("Page tab " + tab.name + " could not be built: " + text).toRawUTF8());
                                     container = std::make_unique<GuiScriptableContainerComponent> (

@@ -7,7 +7,8 @@
 
 namespace
 {
-// Checks that the text is one JSON value under the readers' parse flags, without building a document,
+// Checks that the text is one JSON value under the readers' parse flags, and that its strings are UTF-8 (a
+// juce::String made from a character cut short would be walked past its end), without building a document,
 // so that a broken file is reported by what is wrong with it and where.
 std::string validated (std::string text)
 {
@@ -17,7 +18,8 @@ std::string validated (std::string text)
     rapidjson::StringStream input (text.c_str());
     rapidjson::BaseReaderHandler<> ignore;
     rapidjson::Reader reader;
-    const auto result = reader.Parse<RAPIDJSON_PARSE_DEFAULT_FLAGS> (input, ignore);
+    constexpr unsigned flags = RAPIDJSON_PARSE_DEFAULT_FLAGS | rapidjson::kParseValidateEncodingFlag;
+    const auto result = reader.Parse<flags> (input, ignore);
 
     if (result.IsError())
         throw cereal::Exception ("JSON parse error at offset " + std::to_string (result.Offset()) + ": "

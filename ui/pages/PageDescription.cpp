@@ -1,6 +1,7 @@
 #include "ui/pages/PageDescription.h"
 
 #include "platform/DebugOutput.h"
+#include "platform/Utf8Text.h"
 
 std::size_t TabIndexHash::operator() (const TabIndex& index) const noexcept
 {
@@ -120,7 +121,7 @@ std::shared_ptr<T> UncachedFileCache<T>::load (const juce::File& path, juce::Str
     }
     catch (const std::exception& failure)
     {
-        const auto message = juce::String::fromUTF8 (failure.what());
+        const auto message = textFromUtf8 (failure.what());
         vantor::platform::debugOutput (
             ("Page file " + path.getFullPathName() + " could not be read: " + message).toRawUTF8());
 

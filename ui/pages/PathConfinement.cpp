@@ -1,5 +1,7 @@
 #include "ui/pages/PathConfinement.h"
 
+#include "platform/Utf8Text.h"
+
 #include <climits>
 #include <cstdlib>
 
@@ -27,7 +29,7 @@ std::optional<juce::String> canonicalPath (const juce::File& file)
     if (realpath (existing.getFullPathName().toRawUTF8(), resolved) == nullptr)
         return std::nullopt;
 
-    auto path = juce::String::fromUTF8 (resolved);
+    auto path = textFromUtf8 (resolved, sizeof (resolved));
 
     for (const auto& part : rest)
         path = path.trimCharactersAtEnd ("/") + "/" + part;

@@ -191,6 +191,13 @@ TEST_F (PageDataReader, VersionsAndFailures)
 
     EXPECT_NE (failureOf ([&] { readPage ("[]"); }).find ("provided NVP (pageData) not found"), std::string::npos);
     EXPECT_NE (failureOf ([&] { readPage ("{\"pageData\": "); }).find ("JSON parse error"), std::string::npos);
+
+    // A string that ends inside a character (here a layout's last number cut to the lead of a four-byte one) is
+    // refused with the file, before any text is made of it.
+    const std::string cut = "{\"pageData\": {\"version\": 1, \"bounds\": \"0,0,0,\xf0\"}}";
+    const auto cutFile = folder.file ("cut.json");
+    ASSERT_TRUE (cutFile.replaceWithData (cut.data(), cut.size()));
+    EXPECT_NE (failureOf ([&] { readPageData (cutFile); }).find ("Invalid encoding in string"), std::string::npos);
     EXPECT_THROW (readPageData (folder.file ("absent.json")), PageDataException);
 }
 
