@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <complex>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -146,19 +147,23 @@ bool waitForMessageThreadRest()
     return false;
 }
 
-// A built plug-in, prepared at 48 kHz, that has loaded its content and model patch.
+// A built plug-in, prepared at 48 kHz (or the rate given), that has loaded its content and model patch.
 class SoundingPlugin
 {
 public:
-    explicit SoundingPlugin (BuiltFormat format) : SoundingPlugin (loadBuiltPlugin (format)) {}
+    explicit SoundingPlugin (BuiltFormat format, double sampleRate = kRate)
+        : SoundingPlugin (loadBuiltPlugin (format), sampleRate)
+    {
+    }
 
     explicit SoundingPlugin (const juce::File& module) : SoundingPlugin (load (module)) {}
 
-    explicit SoundingPlugin (std::unique_ptr<host::HostedPlugin> loaded) : plugin (std::move (loaded))
+    explicit SoundingPlugin (std::unique_ptr<host::HostedPlugin> loaded, double sampleRate = kRate)
+        : plugin (std::move (loaded)), rate (sampleRate)
     {
         if (plugin != nullptr)
         {
-            plugin->prepare (kRate, kBlock, false);
+            plugin->prepare (rate, kBlock, false);
             ready = waitUntilReady();
         }
     }
@@ -192,7 +197,7 @@ public:
     // the centre by default).
     std::vector<float> render (double seconds, const std::vector<Event>& events = {})
     {
-        const int total = (int) std::lround (seconds * kRate);
+        const int total = (int) std::lround (seconds * rate);
         std::vector<float> left ((size_t) total);
         juce::AudioBuffer<float> buffer (2, kBlock);
         juce::MidiBuffer midi;
@@ -204,7 +209,7 @@ public:
             midi.clear();
             for (const auto& e : events)
             {
-                const int at = (int) std::lround (e.seconds * kRate);
+                const int at = (int) std::lround (e.seconds * rate);
                 if (at >= start && at < start + n)
                     midi.addEvent (e.message, at - start);
             }
@@ -236,10 +241,10 @@ public:
 
     void waitForModelChange()
     {
-        const auto blockTime = std::chrono::microseconds ((int) (1.0e6 * kBlock / kRate));
-        for (int block = 0; block < (int) (1.5 * kRate / kBlock); ++block)
+        const auto blockTime = std::chrono::microseconds ((int) (1.0e6 * kBlock / rate));
+        for (int block = 0; block < (int) (1.5 * rate / kBlock); ++block)
         {
-            render (kBlock / kRate);
+            render (kBlock / rate);
             std::this_thread::sleep_for (blockTime);
         }
     }
@@ -275,6 +280,7 @@ private:
     }
 
     std::unique_ptr<host::HostedPlugin> plugin;
+    double rate;
     bool ready = false;
 };
 
@@ -411,6 +417,73 @@ TEST_P (BuiltInstrumentTest, SingleNotesAcrossTheRangeAreInTune)
             const double f = measureFundamental (out.data() + from, (int) (1.0 * kRate), kRate, expected);
             EXPECT_NEAR (centsBetween (f, expected), 0.0, 1.0);
         }
+    }
+}
+
+// A host may run at any of the common rates. At each the held note is as much in tune and as loud as at 48 kHz,
+// the echoes and the reverb behind it fall away alike, and the plug-in tells the same tail.
+TEST_P (BuiltInstrumentTest, SoundsAlikeAtEachCommonSampleRate)
+{
+    VANTOR_REQUIRE_INSTRUMENT_PARAMETERS();
+    constexpr int note = 69; // the viola's A, 440 Hz
+    constexpr double heldSeconds = 1.4;
+    struct Heard
+    {
+        double cents = 0.0;
+        double heldDb = 0.0; // dry
+        std::vector<double> echoesDb; // after the release, against the held note with the effects on
+        double toldTail = 0.0;
+    };
+    // Seconds after the release over which the effects' tail is heard.
+    const std::pair<double, double> echoWindows[] = { { 0.2, 0.7 }, { 0.7, 1.7 }, { 1.7, 3.7 } };
+
+    const auto hear = [&] (double rate)
+    {
+        Heard heard;
+        SoundingPlugin p (GetParam(), rate);
+        EXPECT_TRUE (p.isReady()) << "the content never sounded at " << rate << " Hz";
+        if (! p.isReady())
+            return heard;
+        const auto at = [rate] (double seconds) { return (int) std::lround (seconds * rate); };
+        p.setModel (0.0f);
+        p.isolate ("Viola");
+        for (const char* effect : { "Chorus", "Tinctor", "EQ", "Delay", "Spring Reverb" })
+            p.set (effect, 0.0f);
+        p.waitForTicks();
+        const auto dry = p.render (heldSeconds + 1.0, { { 0.0, on (note) }, { heldSeconds, off (note) } });
+        heard.cents = centsBetween (measureFundamental (dry.data() + at (0.4), at (1.0), rate, 440.0), 440.0);
+        heard.heldDb = decibels (rmsOf (dry.data() + at (0.4), at (1.0)));
+
+        // The Tinctor's crackle is random; the other four sections are not.
+        for (const char* effect : { "Chorus", "EQ", "Delay", "Spring Reverb" })
+            p.set (effect, 1.0f);
+        p.waitForTicks();
+        const auto wet = p.render (heldSeconds + 4.0, { { 0.0, on (note) }, { heldSeconds, off (note) } });
+        const double wetDb = decibels (rmsOf (wet.data() + at (0.4), at (1.0)));
+        for (const auto& [from, to] : echoWindows)
+            heard.echoesDb.push_back (decibels (rmsOf (wet.data() + at (heldSeconds + from), at (to - from))) - wetDb);
+        heard.toldTail = p->tailSeconds();
+        return heard;
+    };
+
+    const Heard reference = hear (kRate);
+    ASSERT_EQ (reference.echoesDb.size(), std::size (echoWindows));
+    EXPECT_NEAR (reference.cents, 0.0, 1.0);
+    for (const double rate : { 44100.0, 88200.0, 96000.0, 192000.0 })
+    {
+        SCOPED_TRACE (testing::Message() << rate << " Hz");
+        const Heard heard = hear (rate);
+        ASSERT_EQ (heard.echoesDb.size(), std::size (echoWindows));
+        std::cout << "[rates] " << rate << " Hz: " << heard.cents << " cents, held " << heard.heldDb << " dB ("
+                  << reference.heldDb << " at 48 kHz), echoes";
+        for (std::size_t w = 0; w < heard.echoesDb.size(); ++w)
+            std::cout << " " << heard.echoesDb[w] << " (" << reference.echoesDb[w] << ")";
+        std::cout << " dB, tail told " << heard.toldTail << " s (" << reference.toldTail << ")\n";
+        EXPECT_NEAR (heard.cents, reference.cents, 0.5);
+        EXPECT_NEAR (heard.heldDb, reference.heldDb, 0.5);
+        for (std::size_t w = 0; w < heard.echoesDb.size(); ++w)
+            EXPECT_NEAR (heard.echoesDb[w], reference.echoesDb[w], 1.5) << "window " << w;
+        EXPECT_NEAR (heard.toldTail, reference.toldTail, 0.02 * reference.toldTail);
     }
 }
 

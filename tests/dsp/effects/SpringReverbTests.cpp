@@ -1,10 +1,14 @@
 #include "dsp/effects/MorFXFactory.h"
 #include "dsp/effects/reverbs/MorFX_SpringReverb.h"
+#include "dsp/effects/reverbs/SpringKernels.h"
 #include "tests/dsp/effects/EffectMeasures.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <complex>
 #include <memory>
+#include <utility>
 
 using namespace effect_test;
 
@@ -220,6 +224,51 @@ TEST (SpringReverb, SampleRates)
         run (*reverb, out, 1024);
         EXPECT_TRUE (allFinite (out));
         EXPECT_GT (monoRms (out, second, 2 * second), 0.01);
+    }
+}
+
+// The 244-tap kernel plays at 14.7 kHz (44.1 and 88.2 kHz hosts), the 266-tap one at 16 kHz (48, 96 and 192 kHz):
+// heard at their rates they are one spring, its resonance at the same pitch and each band of its response about as
+// loud. (A pair whose chirps had the same period in taps rang 8 % lower and 3 dB quieter below 1 kHz at 44.1 kHz.)
+TEST (SpringReverb, ItsTwoKernelsSoundAlikeAtTheirRates)
+{
+    const auto response = [] (const float* taps, int length, double rate, double hz)
+    {
+        std::complex<double> sum;
+        for (int k = 0; k < length; ++k)
+            sum += (double) taps[k] * std::polar (1.0, -2.0 * 3.141592653589793 * hz * k / rate);
+        return std::norm (sum);
+    };
+    struct Kernel
+    {
+        const float* taps;
+        int length;
+        double rate;
+    };
+    const Kernel kernels[] = { { springKernel244, 244, 44100.0 / 3.0 }, { springKernel266, 266, 48000.0 / 3.0 } };
+    double peakHz[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        double strongest = 0.0;
+        for (double hz = 100.0; hz < 7000.0; hz += 5.0)
+            if (const double power = response (kernels[i].taps, kernels[i].length, kernels[i].rate, hz); power > strongest)
+            {
+                strongest = power;
+                peakHz[i] = hz;
+            }
+    }
+    EXPECT_NEAR (peakHz[0] / peakHz[1], 1.0, 0.02) << peakHz[0] << " Hz against " << peakHz[1] << " Hz";
+
+    const std::pair<double, double> bands[] = {
+        { 100, 500 }, { 500, 1000 }, { 1000, 2000 }, { 2000, 3000 }, { 3000, 5000 }
+    };
+    for (const auto& [low, high] : bands)
+    {
+        double power[2] = {};
+        for (int i = 0; i < 2; ++i)
+            for (double hz = low; hz < high; hz += 10.0)
+                power[i] += response (kernels[i].taps, kernels[i].length, kernels[i].rate, hz);
+        EXPECT_NEAR (10.0 * std::log10 (power[0] / power[1]), 0.0, 2.0) << low << " to " << high << " Hz";
     }
 }
 
