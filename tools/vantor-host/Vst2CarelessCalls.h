@@ -9,8 +9,8 @@ namespace vantor::host
 // Calls that careless VST2 hosts make, for testing a plug-in's own guards. Each returns false
 // without calling anything when the plug-in is not a VST2 instance of this host or is not prepared.
 
-// processReplacing with this frame count (negative too) on buffers of the prepared block size, or
-// with null channel arrays.
+// processReplacing with this frame count (negative too, or more than the prepared block size) on buffers
+// that hold the prepared block size or the frames, whichever is more, or with null channel arrays.
 bool processVst2Carelessly (HostedPlugin& plugin, int frames, bool nullChannelArrays = false);
 
 // effProcessEvents with a note-on followed by a system-exclusive event of the given data and size

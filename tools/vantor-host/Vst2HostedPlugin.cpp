@@ -717,7 +717,8 @@ bool Vst2HostedPlugin::processCarelessly (int frames, bool nullChannelArrays)
     if (! active)
         return false;
 
-    const int block = blockSize.load (std::memory_order_relaxed);
+    // Buffers that hold the frames, however many more than the prepared block size they are.
+    const int block = juce::jmax (blockSize.load (std::memory_order_relaxed), frames);
     juce::AudioBuffer<float> scratch (juce::jmax (1, ident.numInputChannels, ident.numOutputChannels), block);
     scratch.clear();
     std::vector<float*> channels;
