@@ -17,7 +17,7 @@ add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
 if(VANTOR_SANITIZE STREQUAL "address")
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
-    # clang's pointer checks fire inside a third-party header on valid use: the list names the check and file.
+    # Checks of clang that fire on valid use (a third-party header, the VST2 interface): the list names each.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         add_compile_options(-fsanitize-ignorelist=${CMAKE_CURRENT_LIST_DIR}/ubsan-ignorelist.txt)
     endif()
