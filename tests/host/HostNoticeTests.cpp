@@ -6,7 +6,7 @@
 
 #include "tests/host/SoundingInstance.h"
 #include "tests/support/MessagePump.h"
-#include "tools/vantor-host/Vst2Inspection.h"
+#include "tools/vantor-host/Vst2HostCalls.h"
 #include "tools/vantor-host/Vst3HostedPlugin.h"
 
 #include <atomic>

@@ -3,7 +3,7 @@
 #include "tests/host/HostedPluginFixture.h"
 #include "tests/support/HostWindow.h"
 #include "tests/support/MessagePump.h"
-#include "tools/vantor-host/Vst2Inspection.h"
+#include "tools/vantor-host/Vst2HostCalls.h"
 
 #include <cstring>
 #include <string_view>

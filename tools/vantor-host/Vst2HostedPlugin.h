@@ -5,7 +5,7 @@
 #include "tools/vantor-host/HostedPlugin.h"
 #include "tools/vantor-host/RenderTransport.h"
 #include "tools/vantor-host/Vst2Abi.h"
-#include "tools/vantor-host/Vst2Inspection.h"
+#include "tools/vantor-host/Vst2HostCalls.h"
 
 #include <array>
 #include <atomic>
@@ -69,7 +69,7 @@ public:
     bool suspendAndResume();
     bool typeParameterBytes (int index, const char* bytes);
 
-    // See Vst2Inspection.h.
+    // See Vst2HostCalls.h.
     Vst2HostCalls hostCalls() const;
     std::optional<vst2::ParameterProperties> parameterProperties (int index);
 
