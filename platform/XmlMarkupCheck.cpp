@@ -1,5 +1,7 @@
 #include "platform/XmlMarkupCheck.h"
 
+#include "platform/Utf8Text.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -290,7 +292,7 @@ std::optional<int> xmlElementDepth (const juce::String& text)
     // The scan and the parser step over a multi-byte character by the length its first byte claims, so a
     // sequence cut off at the end would take them past the text.
     const auto* bytes = text.toRawUTF8();
-    if (! juce::CharPointer_UTF8::isValidString (bytes, (int) std::strlen (bytes)))
+    if (! isUtf8 (bytes, std::strlen (bytes)))
         return std::nullopt;
 
     return XmlScanner (text).deepestElement();

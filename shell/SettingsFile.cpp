@@ -1,5 +1,6 @@
 #include "shell/SettingsFile.h"
 
+#include "platform/Utf8Text.h"
 #include "platform/XmlMarkupCheck.h"
 
 #include <cerrno>
@@ -88,7 +89,7 @@ Content examine (const juce::File& file)
         return Content::unreadable;
 
     const auto* text = static_cast<const char*> (bytes.getData());
-    if (bytes.getSize() > 0 && ! juce::CharPointer_UTF8::isValidString (text, (int) bytes.getSize()))
+    if (! isUtf8 (text, bytes.getSize()))
         return Content::unreadable;
 
     // An empty file holds no settings and loses nothing when written.
