@@ -68,14 +68,7 @@ void ControllerMessages::controlChange (int controller, int value)
             }
             break;
         case midi_controller::breath: links.controllers.breath = normalised; break;
-        case midi_controller::expression:
-            links.controllers.expression = normalised;
-            links.shared.expressionGain = normalised * normalised + 1e-8f;
-            // The parts that are not Effect parts, in order (the walk's bits name the Effect parts).
-            static_assert (Morrow::partCount == 64);
-            for (std::uint64_t due = ~links.engine.effectPartBits(); due != 0; due &= due - 1)
-                links.engine.element (std::countr_zero (due)).followExpression();
-            break;
+        case midi_controller::expression: setExpression (normalised, normalised * normalised + 1e-8f); break;
         case midi_controller::sustain: links.notes.sustain (normalised, value >= midi_controller::pedalDownFrom); break;
         case midi_controller::portamentoSwitch:
             links.controllers.portamentoTarget = normalised > 0.5f ? 1.0f : 1e-8f;
@@ -89,7 +82,12 @@ void ControllerMessages::controlChange (int controller, int value)
         case midi_controller::allSoundOff: links.notes.allSoundOff(); break;
         case midi_controller::resetAllControllers:
             links.controllers.resetAll();
-            links.shared.expressionGain = 1.0f;
+            // The pedal rises as it would by its own controller: the notes only it held are released (they would
+            // otherwise sound on with the pedal up), and the key pitch follows the bend's reset.
+            links.notes.sustain (1e-8f, false);
+            // Expression back at full, in the parts' levels too: a player who faded out with expression before
+            // the reset would otherwise go on playing at the faded level.
+            setExpression (1.0f, 1.0f);
             break;
         case midi_controller::allNotesOff: links.notes.allNotesOff(); break;
         case midi_controller::stepValueA: links.controllers.stepValueA = q; break;
@@ -97,6 +95,17 @@ void ControllerMessages::controlChange (int controller, int value)
         case midi_controller::stepNumber: links.shared.controller130 = static_cast<float> (value) + 0.5f; break;
         default: break;
     }
+}
+
+void ControllerMessages::setExpression (float expression, float gain)
+{
+    links.controllers.expression = expression;
+    links.shared.expressionGain = gain;
+    // The parts that are not Effect parts, in order (the walk's bits name the Effect parts), take the gain into
+    // their levels.
+    static_assert (Morrow::partCount == 64);
+    for (std::uint64_t due = ~links.engine.effectPartBits(); due != 0; due &= due - 1)
+        links.engine.element (std::countr_zero (due)).followExpression();
 }
 
 void ControllerMessages::pitchBend (int lsb, int msb)

@@ -44,6 +44,8 @@ public:
     void forgetModWheelEffectPart() noexcept { modWheelEffectPart.store (-1, std::memory_order_relaxed); }
 
 private:
+    // The expression source and the gain every part that is not an Effect part takes into its level.
+    void setExpression (float expression, float gain);
     // Sets a parameter of the first unmuted Effect part in use whose effect is one of the two.
     void setEffectParameterById (int effectA, int effectB, int parameter, float value);
 

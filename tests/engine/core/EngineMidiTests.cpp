@@ -706,3 +706,50 @@ TEST (EngineMidi, ExpressionMovesTheLevelOfEveryPartThatIsNotAnEffectPart)
     }
     EXPECT_EQ (following, 2);
 }
+
+TEST (EngineMidi, ResetAllControllersBringsAFadedExpressionBackToFullLevel)
+{
+    // A held note, faded out with expression, then the controllers reset (as hosts send when they stop).
+    SineEngine e;
+    e.harness.midi ({ midi_status::noteOn, 69, 100 });
+    const auto full = e.renderBlocks (40);
+    e.harness.midi ({ midi_status::controlChange, midi_controller::expression, 12 });
+    const auto faded = e.renderBlocks (40);
+    e.harness.midi ({ midi_status::controlChange, midi_controller::resetAllControllers, 0 });
+    const auto reset = e.renderBlocks (40);
+
+    const auto lateLevel = [] (const std::vector<float>& x)
+    { return 20.0f * std::log10 (rms (x, x.size() - 4096) + 1e-12f); };
+    ASSERT_GT (lateLevel (full), -40.0f);
+    EXPECT_LT (lateLevel (faded), lateLevel (full) - 30.0f);
+    EXPECT_NEAR (lateLevel (reset), lateLevel (full), 0.1f) << "dB";
+    for (int i = 0; i < Morrow::partCount; ++i)
+    {
+        const MorrowElement& part = e.engine().element (i);
+        if (part.kind() != MorrowElement::effectKind)
+        {
+            EXPECT_EQ (part.settings().get (PartFloat::workingLevel), part.settings().get (PartFloat::level)) << i;
+        }
+    }
+}
+
+TEST (EngineMidi, ResetAllControllersLiftsThePedalAndReleasesTheNotesItHeld)
+{
+    SineEngine e;
+    e.harness.midi ({ midi_status::controlChange, midi_controller::sustain, 127 });
+    e.harness.midi ({ midi_status::noteOn, 69, 100 });
+    e.harness.midi ({ midi_status::noteOn, 72, 100 });
+    e.renderBlocks (4);
+    e.harness.midi ({ midi_status::noteOff, 69, 0 });
+    e.renderBlocks (4);
+    ASSERT_EQ (e.probe().activeVoiceCount(), 2);
+
+    // The key still held sounds on; the one only the pedal held is released.
+    e.harness.midi ({ midi_status::controlChange, midi_controller::resetAllControllers, 0 });
+    e.renderBlocks (400);
+    EXPECT_EQ (e.probe().activeVoiceCount(), 1);
+    e.harness.midi ({ midi_status::noteOff, 72, 0 });
+    const auto released = e.renderBlocks (400);
+    EXPECT_EQ (e.probe().activeVoiceCount(), 0);
+    EXPECT_LT (rms (released, released.size() - block), 1e-5f);
+}
