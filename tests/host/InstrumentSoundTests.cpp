@@ -509,6 +509,36 @@ TEST_P (BuiltInstrumentTest, NotesStartAndEndWithoutClicksAndFallSilent)
     }
 }
 
+// Hosts reset the controllers when they stop or are told to (Reset All Controllers): a level the player faded with
+// expression comes back, and a note that only the pedal held ends as when the pedal rises.
+TEST_P (BuiltInstrumentTest, AControllerResetBringsTheLevelBackAndEndsWhatThePedalHeld)
+{
+    VANTOR_SOUNDING_PLUGIN (p);
+    const auto cc = [] (int number, int value) { return juce::MidiMessage::controllerEvent (1, number, value); };
+    const auto levelOf = [] (const std::vector<float>& x, double from, double to)
+    {
+        const auto start = (int) std::lround (from * kRate);
+        return decibels (rmsOf (x.data() + start, (int) std::lround ((to - from) * kRate)));
+    };
+
+    const auto faded = p.render (3.5, { { 0.0, on (60) }, { 1.0, cc (11, 12) }, { 2.0, cc (121, 0) } });
+    const double full = levelOf (faded, 0.5, 1.0);
+    // (A VST3 host made with JUCE hands a mapped controller over at the start of its block, up to 11 ms early.)
+    EXPECT_LT (levelOf (faded, 1.5, 1.95), full - 30.0) << "expression fades the note";
+    EXPECT_NEAR (levelOf (faded, 2.5, 3.5), full, 1.0) << "the reset brings it back (dB)";
+    p.render (4.0, { { 0.0, off (60) } });
+
+    // The same pedalled note, with the reset and without.
+    const std::vector<Event> pedalled { { 0.0, cc (64, 127) }, { 0.0, on (55) }, { 0.3, off (55) } };
+    auto withReset = pedalled;
+    withReset.push_back ({ 0.5, cc (121, 0) });
+    const auto reset = p.render (4.0, withReset);
+    const auto held = p.render (4.0, pedalled);
+    p.render (4.0, { { 0.0, cc (64, 0) } });
+    EXPECT_GT (levelOf (held, 3.0, 4.0), -50.0) << "the pedal holds the note";
+    EXPECT_LT (peakOf (reset.data() + (int) (3.5 * kRate), (int) (0.5 * kRate)), kSilence) << "the reset let it go";
+}
+
 // With the five effect sections on, the instrument falls back to rendering nothing (exact zeros) soon after
 // the echoes and the reverb of a released chord have died away below hearing (-120 dBFS), however long the
 // effects' own tail allowances are.
