@@ -2,6 +2,10 @@
 
 namespace
 {
+constexpr int kModWheel = 1;
+constexpr int kExpression = 11;
+constexpr int kPortamentoSwitch = 65;
+constexpr int kSoftPedal = 67;
 constexpr int kAllSoundOff = 120;
 constexpr int kResetAllControllers = 121;
 constexpr int kAllNotesOff = 123;
@@ -92,7 +96,11 @@ void HeldNotes::controller (int number, int value) noexcept
     }
     if (number == kResetAllControllers)
     {
-        controllers.fill (-1);
+        // What the engine's reset sets back (the wheel, expression, the pedals, the bend and the pressure) is
+        // its starting value in a new engine too; what it keeps (the volume, breath, the controllers the map
+        // sends to settings) the new engine is still given.
+        for (const int reset : { kModWheel, kExpression, sustainController, kPortamentoSwitch, kSoftPedal })
+            controllers[(std::size_t) reset] = -1;
         bend = -1;
         pressure = -1;
         pedalDown = false;
