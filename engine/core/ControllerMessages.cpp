@@ -87,7 +87,7 @@ void ControllerMessages::controlChange (int controller, int value)
             links.notes.sustain (1e-8f, false);
             // Expression back at full, in the parts' levels too: a player who faded out with expression before
             // the reset would otherwise go on playing at the faded level.
-            setExpression (1.0f, 1.0f);
+            resetExpression();
             break;
         case midi_controller::allNotesOff: links.notes.allNotesOff(); break;
         case midi_controller::stepValueA: links.controllers.stepValueA = q; break;

@@ -40,6 +40,9 @@ public:
     void controlChange (int controller, int value);
     void pitchBend (int lsb, int msb);
 
+    // Expression at full: the controller, its gain and the levels of the parts that take it.
+    void resetExpression() { setExpression (1.0f, 1.0f); }
+
     // Structure writer: a new patch looks for its mod-wheel effect part again.
     void forgetModWheelEffectPart() noexcept { modWheelEffectPart.store (-1, std::memory_order_relaxed); }
 

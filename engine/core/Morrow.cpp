@@ -132,9 +132,10 @@ void Morrow::setSampleRate (float sampleRate, int maxBlockSize)
     allocator.endAll();
     notes.clearQueue();
 
-    // 9. The master level stands at its target; expression back to 1.
+    // 9. The master level stands at its target; expression back to 1, in the parts' levels too (as the reset of
+    // the controllers does): a restart after the player faded out would otherwise go on at the faded level.
     mixer.setSampleRate (sampleRate);
-    controllers.expression = 1.0f;
+    controllerMessages.resetExpression();
 }
 
 void Morrow::prepareToPlay (float sampleRate, int maxBlockSize)

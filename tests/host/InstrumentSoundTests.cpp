@@ -510,8 +510,9 @@ TEST_P (BuiltInstrumentTest, NotesStartAndEndWithoutClicksAndFallSilent)
 }
 
 // Hosts reset the controllers when they stop or are told to (Reset All Controllers): a level the player faded with
-// expression comes back, and a note that only the pedal held ends as when the pedal rises.
-TEST_P (BuiltInstrumentTest, AControllerResetBringsTheLevelBackAndEndsWhatThePedalHeld)
+// expression comes back, and a note that only the pedal held ends as when the pedal rises. A host's restart (the
+// instance suspended and resumed) sets expression back to full as well.
+TEST_P (BuiltInstrumentTest, AControllerResetOrARestartBringsTheLevelBackAndAResetEndsWhatThePedalHeld)
 {
     VANTOR_SOUNDING_PLUGIN (p);
     const auto cc = [] (int number, int value) { return juce::MidiMessage::controllerEvent (1, number, value); };
@@ -537,6 +538,12 @@ TEST_P (BuiltInstrumentTest, AControllerResetBringsTheLevelBackAndEndsWhatThePed
     p.render (4.0, { { 0.0, cc (64, 0) } });
     EXPECT_GT (levelOf (held, 3.0, 4.0), -50.0) << "the pedal holds the note";
     EXPECT_LT (peakOf (reset.data() + (int) (3.5 * kRate), (int) (0.5 * kRate)), kSilence) << "the reset let it go";
+
+    p.render (0.5, { { 0.0, cc (11, 12) } });
+    p->release();
+    p->prepare (kRate, kBlock, false);
+    const auto restarted = p.render (1.5, { { 0.0, on (60) }, { 1.4, off (60) } });
+    EXPECT_NEAR (levelOf (restarted, 0.5, 1.0), full, 1.0) << "after the restart (dB)";
 }
 
 // With the five effect sections on, the instrument falls back to rendering nothing (exact zeros) soon after

@@ -707,28 +707,39 @@ TEST (EngineMidi, ExpressionMovesTheLevelOfEveryPartThatIsNotAnEffectPart)
     EXPECT_EQ (following, 2);
 }
 
-TEST (EngineMidi, ResetAllControllersBringsAFadedExpressionBackToFullLevel)
+// Expression back at full, in the level too: after the controllers are reset (as hosts send when they stop), and
+// after a new preparation (a host's restart or new rate), which sets the expression controller back to full.
+TEST (EngineMidi, AFadedExpressionComesBackToFullLevelWhenTheControllersAreResetOrTheEngineIsPrepared)
 {
-    // A held note, faded out with expression, then the controllers reset (as hosts send when they stop).
-    SineEngine e;
-    e.harness.midi ({ midi_status::noteOn, 69, 100 });
-    const auto full = e.renderBlocks (40);
-    e.harness.midi ({ midi_status::controlChange, midi_controller::expression, 12 });
-    const auto faded = e.renderBlocks (40);
-    e.harness.midi ({ midi_status::controlChange, midi_controller::resetAllControllers, 0 });
-    const auto reset = e.renderBlocks (40);
-
     const auto lateLevel = [] (const std::vector<float>& x)
     { return 20.0f * std::log10 (rms (x, x.size() - 4096) + 1e-12f); };
-    ASSERT_GT (lateLevel (full), -40.0f);
-    EXPECT_LT (lateLevel (faded), lateLevel (full) - 30.0f);
-    EXPECT_NEAR (lateLevel (reset), lateLevel (full), 0.1f) << "dB";
-    for (int i = 0; i < Morrow::partCount; ++i)
+    for (const bool prepared : { false, true })
     {
-        const MorrowElement& part = e.engine().element (i);
-        if (part.kind() != MorrowElement::effectKind)
+        SCOPED_TRACE (prepared ? "prepared again" : "controllers reset");
+        SineEngine e;
+        e.harness.midi ({ midi_status::noteOn, 69, 100 });
+        const auto full = e.renderBlocks (40);
+        e.harness.midi ({ midi_status::controlChange, midi_controller::expression, 12 });
+        const auto faded = e.renderBlocks (40);
+        if (prepared)
         {
-            EXPECT_EQ (part.settings().get (PartFloat::workingLevel), part.settings().get (PartFloat::level)) << i;
+            e.harness.prepare (rate, block);
+            e.harness.midi ({ midi_status::noteOn, 69, 100 }); // a preparation ends every voice
+        }
+        else
+            e.harness.midi ({ midi_status::controlChange, midi_controller::resetAllControllers, 0 });
+        const auto reset = e.renderBlocks (40);
+
+        ASSERT_GT (lateLevel (full), -40.0f);
+        EXPECT_LT (lateLevel (faded), lateLevel (full) - 30.0f);
+        EXPECT_NEAR (lateLevel (reset), lateLevel (full), 0.1f) << "dB";
+        for (int i = 0; i < Morrow::partCount; ++i)
+        {
+            const MorrowElement& part = e.engine().element (i);
+            if (part.kind() != MorrowElement::effectKind)
+            {
+                EXPECT_EQ (part.settings().get (PartFloat::workingLevel), part.settings().get (PartFloat::level)) << i;
+            }
         }
     }
 }
