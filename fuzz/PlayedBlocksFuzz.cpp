@@ -246,14 +246,14 @@ std::vector<FuzzInput> fuzzSeeds()
 namespace
 {
 // Controllers that write the instrument's own settings by design (the controller map's volume, mute, sends,
-// arpeggiator and assignables, the program types' added entries, the wheel's rotary speed): what they set stays
-// through a restart, as a mixer's fader does, so an input that sends one is not held to the probe's level (and the
-// next input is played by a new instance).
+// arpeggiator and assignables, the program types' added entries): what they set stays through a restart, as a
+// mixer's fader does, so an input that sends one is not held to the probe's level (and the next input is played by
+// a new instance).
 bool setsASetting (int controller) noexcept
 {
-    return controller == 1 || controller == 5 || controller == 7 || controller == 9
-           || (controller >= 12 && controller <= 30) || controller == 69 || controller == 70 || controller == 77
-           || controller == 78 || controller == 80 || controller == 81 || (controller >= 91 && controller <= 94);
+    return controller == 5 || controller == 7 || controller == 9 || (controller >= 12 && controller <= 30)
+           || controller == 69 || controller == 70 || controller == 77 || controller == 78 || controller == 80
+           || controller == 81 || (controller >= 91 && controller <= 94);
 }
 
 bool sendsASetting (const std::uint8_t* bytes, int length) noexcept
