@@ -1,15 +1,17 @@
 // What a host sends while the instrument plays: any MIDI bytes at any offset (past a block's end too), any
 // parameter values, program choices, blocks of any size up to four times the prepared one, message-thread ticks
 // and a prepare at another rate between blocks. Every block stays finite and below +30 dBFS (a fault that feeds
-// back blasts far above that), nothing reads or writes outside its memory, and afterwards the instance, prepared
-// and given its first state again and the controllers reset, as a host restarting its audio does, plays a probe
-// note at the level it first did (unless the input sent a controller that sets a setting, below).
+// back blasts far above that), nothing reads or writes outside its memory, every voice ends within 30 s once every
+// key and the pedal are lifted, and afterwards the instance, prepared and given its first state again and the
+// controllers reset, as a host restarting its audio does, plays a probe note at the level it first did (unless the
+// input sent a controller that sets a setting, below).
 //
 // The input is read as a list of steps, each a step byte and its arguments; a step whose arguments ran out is
 // dropped. Every input starts from the same instance state: prepared at 48 kHz with 512-frame blocks, the state
 // the instance had when it was made, its voices and effects quiet.
 
 #include "fuzz/FuzzEntry.h"
+#include "engine/core/MorrowProbe.h"
 #include "tests/shell/harness/InstrumentHarness.h"
 
 #include <array>
@@ -103,6 +105,30 @@ void startAgain()
         reset.push_back ({ 0, juce::MidiMessage::controllerEvent (channel, 121, 0) });
     }
     h.render (preparedFrames, reset);
+}
+
+// The voices both engines (the sounding one and one ringing out after a model switch) play.
+int soundingVoices()
+{
+    auto& p = instrument().processor();
+    return MorrowProbe (p.getEngine (0)).activeVoiceCount() + MorrowProbe (p.getEngine (1)).activeVoiceCount();
+}
+
+// Every key and the pedal lifted on every channel, then up to 30 s for the releases: true when every voice ended.
+bool everyVoiceEndsOnceAllIsLifted()
+{
+    auto& h = instrument();
+    std::vector<vantor::harness::TimedMidi> lift;
+    for (int channel = 1; channel <= 16; ++channel)
+    {
+        lift.push_back ({ 0, juce::MidiMessage::controllerEvent (channel, 64, 0) });
+        for (int key = 0; key < 128; ++key)
+            lift.push_back ({ 0, juce::MidiMessage::noteOff (channel, key) });
+    }
+    h.render (h.settings().blockSize, lift);
+    for (int second = 0; second < 30 && soundingVoices() > 0; ++second)
+        h.render ((int) h.settings().sampleRate);
+    return soundingVoices() == 0;
 }
 
 // A note of 0.3 s from a prepared instance, its level in dB.
@@ -365,6 +391,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         return 0;
     const double expectedProbe = firstProbeLevel();
     const bool sentASetting = playSteps (data, size);
+    if (! everyVoiceEndsOnceAllIsLifted())
+        fuzzFailure ("voices still sound 30 s after every key and the pedal were lifted");
 
     if (sentASetting)
     {
