@@ -128,9 +128,15 @@ void Morrow::setSampleRate (float sampleRate, int maxBlockSize)
     // 7. The arpeggiator.
     arpeggiator.setSampleRate (sampleRate);
 
-    // 8. No voice survives a new rate.
+    // 8. No voice survives a new rate, and no key or pedal stays held: the processor's record of what the player
+    // holds starts afresh with a preparation, and an engine that went on holding a key or the pedal would keep a
+    // voice it never hears lifted once a model switch has made it ring out (it would start the key again when what
+    // the parts cover changes, or hold its release on the pedal), for ever.
     allocator.endAll();
     notes.clearQueue();
+    notes.router().clear();
+    controllers.sustainDown = false;
+    notes.updateLiveKeyPitch();
 
     // 9. The master level stands at its target; expression back to 1, in the parts' levels too (as the reset of
     // the controllers does): a restart after the player faded out would otherwise go on at the faded level.

@@ -506,6 +506,49 @@ TEST (SynthProcessor, TheModelSwitchChangesTheSoundWithoutATick)
     EXPECT_GT (difference / 24000.0, 0.005);
 }
 
+// A key or the pedal held while the host prepares again (a restart, a new block size): the preparation ends every
+// voice and the processor forgets what was held. Nothing the player does afterwards leaves a voice sounding once
+// every key and the pedal are lifted, through a model switch (after which the old engine rings out and hears no
+// more of the keys) and a change of what the sections cover.
+TEST (SynthProcessor, AKeyOrThePedalHeldAcrossAPreparationLeavesNoVoiceOnceAllIsLifted)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<TimedMidi> beforePreparing, afterPreparing;
+    };
+    const auto cc = [] (int number, int value) { return juce::MidiMessage::controllerEvent (1, number, value); };
+    const Case cases[] {
+        { "a key held", { { 0, juce::MidiMessage::noteOn (1, 30, (juce::uint8) 100) } }, {} },
+        { "the pedal down, then a key played and lifted",
+          { { 0, cc (64, 127) } },
+          { { 0, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100) }, { 4800, juce::MidiMessage::noteOff (1, 60) } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        InstrumentHarness h;
+        ASSERT_TRUE (h.settle());
+        h.render (9600, c.beforePreparing);
+        h.prepare (48000.0, 512);
+        h.render (9600, c.afterPreparing);
+        h.setParameter (24, 1.0f); // "Cello Octave": what the sections cover changes
+        h.render (512);
+        h.setParameter (kEnsembleRow, 0.0f); // another model: the one that sounded rings out
+        ASSERT_TRUE (h.settle());
+        h.render (9600);
+
+        std::vector<TimedMidi> lift { { 0, cc (64, 0) } };
+        for (int key = 0; key < 128; ++key)
+            lift.push_back ({ 0, juce::MidiMessage::noteOff (1, key) });
+        h.render (48000 * 10, lift);
+        auto& p = h.processor();
+        EXPECT_EQ (MorrowProbe (p.getEngine (0)).activeVoiceCount() + MorrowProbe (p.getEngine (1)).activeVoiceCount(),
+                   0);
+        EXPECT_LT (peakOf (h.render (4800)), 1.0e-5f);
+    }
+}
+
 // A model switch the host places inside a block (a format that says where) sounds from that sample: the render
 // leaves the same chord without the switch there, not at the block's start. A switch the host does not place,
 // or places at the block's start, sounds from the start; a place told in a callback that rendered no block

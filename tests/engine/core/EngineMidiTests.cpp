@@ -609,16 +609,29 @@ TEST (EngineMidi, SoundingContentStaysLoadedUntilItsVoiceEnds)
     EXPECT_EQ (sampleUses (content), 0);
 }
 
-TEST (EngineMidi, AfterANewSampleRateNoVoiceIsActive)
+TEST (EngineMidi, AfterANewSampleRateNoVoiceIsActiveAndNoKeyOrPedalHeld)
 {
     RecordingOwner owner;
     SineEngine e (vantor::harness::sinePatch(), &owner);
+    e.harness.midi ({ midi_status::controlChange, midi_controller::sustain, 127 });
     e.harness.midi ({ midi_status::noteOn, 60, 100 });
+    e.harness.midi ({ midi_status::noteOn, 64, 100 });
+    e.harness.midi ({ midi_status::noteOff, 64, 0 });
     e.renderBlocks (1);
+    ASSERT_TRUE (e.probe().keyHeldByPedal (64));
     owner.events.clear();
     e.harness.prepare (44100.0f, 512);
     EXPECT_EQ (e.probe().activeVoiceCount(), 0);
     EXPECT_EQ (owner.events, (std::vector<std::string> { "all ended" }));
+    EXPECT_EQ (e.probe().heldKeyCount(), 0);
+    EXPECT_FALSE (e.probe().keyHeldByPedal (64));
+
+    // The pedal is up afterwards: a note lifted is released.
+    e.harness.midi ({ midi_status::noteOn, 67, 100 });
+    e.renderBlocks (4);
+    e.harness.midi ({ midi_status::noteOff, 67, 0 });
+    e.renderBlocks (400);
+    EXPECT_EQ (e.probe().activeVoiceCount(), 0);
 }
 
 namespace
