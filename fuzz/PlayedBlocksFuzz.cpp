@@ -1,7 +1,7 @@
 // What a host sends while the instrument plays: any MIDI bytes at any offset (past a block's end too), any
 // parameter values, program choices, blocks of any size up to four times the prepared one, message-thread ticks
 // and a prepare at another rate between blocks. Every block stays finite and below +30 dBFS (a fault that feeds
-// back blasts far above that), nothing reads or writes outside its memory, every voice ends within 30 s once every
+// back blasts far above that), nothing reads or writes outside its memory, every voice is in its release once every
 // key and the pedal are lifted, and afterwards the instance, prepared and given its first state again and the
 // controllers reset, as a host restarting its audio does, plays a probe note at the level it first did (unless the
 // input sent a controller that sets a setting, below).
@@ -107,15 +107,24 @@ void startAgain()
     h.render (preparedFrames, reset);
 }
 
-// The voices both engines (the sounding one and one ringing out after a model switch) play.
-int soundingVoices()
+// Whether a voice of either engine (the sounding one, and one ringing out after a model switch) is still held by a
+// key or the pedal.
+bool anyVoiceHeld()
 {
     auto& p = instrument().processor();
-    return MorrowProbe (p.getEngine (0)).activeVoiceCount() + MorrowProbe (p.getEngine (1)).activeVoiceCount();
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        const MorrowProbe probe (p.getEngine (slot));
+        for (int v = 0; v < probe.activeVoiceCount(); ++v)
+            if (probe.activeVoiceKeyState (v) != 0)
+                return true;
+    }
+    return false;
 }
 
-// Every key and the pedal lifted on every channel, then up to 30 s for the releases: true when every voice ended.
-bool everyVoiceEndsOnceAllIsLifted()
+// Every key and the pedal lifted on every channel: true when every voice is in its release then. (A release may
+// last half a minute and more, as "Sustain Length" sets it.)
+bool everyVoiceIsReleasedOnceAllIsLifted()
 {
     auto& h = instrument();
     std::vector<vantor::harness::TimedMidi> lift;
@@ -126,9 +135,8 @@ bool everyVoiceEndsOnceAllIsLifted()
             lift.push_back ({ 0, juce::MidiMessage::noteOff (channel, key) });
     }
     h.render (h.settings().blockSize, lift);
-    for (int second = 0; second < 30 && soundingVoices() > 0; ++second)
-        h.render ((int) h.settings().sampleRate);
-    return soundingVoices() == 0;
+    h.render ((int) (0.1 * h.settings().sampleRate));
+    return ! anyVoiceHeld();
 }
 
 // A note of 0.3 s from a prepared instance, its level in dB.
@@ -391,8 +399,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         return 0;
     const double expectedProbe = firstProbeLevel();
     const bool sentASetting = playSteps (data, size);
-    if (! everyVoiceEndsOnceAllIsLifted())
-        fuzzFailure ("voices still sound 30 s after every key and the pedal were lifted");
+    if (! everyVoiceIsReleasedOnceAllIsLifted())
+        fuzzFailure ("a voice is still held after every key and the pedal were lifted");
 
     if (sentASetting)
     {
