@@ -67,6 +67,16 @@ void HeldNotes::clear() noexcept
     pressure = -1;
 }
 
+void HeldNotes::restart() noexcept
+{
+    velocities.fill (0);
+    sustainedVelocities.fill (0);
+    sustained.reset();
+    pedalDown = false;
+    controllers[(std::size_t) sustainController] = -1;
+    controllers[(std::size_t) kExpression] = -1;
+}
+
 void HeldNotes::keyDown (int key, int velocity) noexcept
 {
     velocities[(std::size_t) key] = (std::uint8_t) velocity;

@@ -65,6 +65,9 @@ public:
     }
 
     void clear() noexcept;
+    // What a preparation of the engine that goes on sounding leaves it: no key or pedal held, expression at full;
+    // the other controllers, the bend and the pressure as they were.
+    void restart() noexcept;
 
 private:
     template <typename Send>

@@ -112,9 +112,15 @@ void MorrowDSP::prepareToPlay (double newSampleRate, int maximumBlockSize)
         getEngine (slot).audioThreadMark().forget();
     }
     switching.ringingBuffer.setSize (2, juce::jlimit (1, kLargestPackedBlock, maximumBlockSize), false, false, true);
+    // The record of what the sounding engine has heard follows its preparation (no key or pedal held, expression at
+    // full, the other controllers kept), so that a later hand-over gives the next engine the volume and the rest;
+    // another engine sounding from here on has heard nothing.
+    if (switching.soundingSlot == engines->chosenSlot())
+        switching.heldNotes.restart();
+    else
+        switching.heldNotes.clear();
     switching.soundingSlot = engines->chosenSlot();
     switching.soundingSlotShown.store (switching.soundingSlot, std::memory_order_relaxed);
-    switching.heldNotes.clear();
     switching.handOverFrom = -1;
     switching.ringingOut.fill (false);
     seedUnsent.store (true, std::memory_order_relaxed);

@@ -104,4 +104,24 @@ std::string handOverCaseName (const ::testing::TestParamInfo<HandOverCase>& test
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, HeldNotesHandOver, ::testing::ValuesIn (handOverCases), handOverCaseName);
+
+// The engine that goes on sounding after a preparation holds no key or pedal and has expression at full; the
+// volume, the wheel, the bend and the pressure it keeps are handed over later.
+TEST (HeldNotes, ARestartForgetsTheKeysThePedalAndExpressionAndKeepsTheRest)
+{
+    auto held = played ({ { 0xB0, 7, 40 },
+                          { 0xB0, 11, 20 },
+                          { 0xB0, 1, 90 },
+                          { 0xB0, 64, 127 },
+                          { 0x90, 60, 100 },
+                          { 0x90, 62, 100 },
+                          { 0x80, 62, 0 },
+                          { 0xE0, 0, 90 },
+                          { 0xD0, 33 } });
+    held.restart();
+    EXPECT_FALSE (held.anySounding());
+    EXPECT_EQ (collect (held, false), std::vector<Message> {});
+    EXPECT_EQ (collect (held, true),
+               (std::vector<Message> { { 0xB0, 1, 90 }, { 0xB0, 7, 40 }, { 0xE0, 0, 90 }, { 0xD0, 33 } }));
+}
 } // namespace
