@@ -17,7 +17,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 namespace
@@ -108,11 +107,11 @@ void startAgain()
 }
 
 // Whether a voice of either engine (the sounding one, and one ringing out after a model switch) is still held by a
-// key or the pedal.
+// key or the pedal. (A voice's key state names its key while held, so one held by key 0 reads as released.)
 bool anyVoiceHeld()
 {
     auto& p = instrument().processor();
-    for (int slot = 0; slot < 2; ++slot)
+    for (int slot = 0; slot < MorrowDSP::kEngineSlots; ++slot)
     {
         const MorrowProbe probe (p.getEngine (slot));
         for (int v = 0; v < probe.activeVoiceCount(); ++v)

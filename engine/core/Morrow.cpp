@@ -131,12 +131,11 @@ void Morrow::setSampleRate (float sampleRate, int maxBlockSize)
     // 8. No voice survives a new rate, and no key or pedal stays held: the processor's record of what the player
     // holds starts afresh with a preparation, and an engine that went on holding a key or the pedal would keep a
     // voice it never hears lifted once a model switch has made it ring out (it would start the key again when what
-    // the parts cover changes, or hold its release on the pedal), for ever.
+    // the parts cover changes, or hold its release on the pedal), for ever. The pedal rises as by its own controller.
     allocator.endAll();
     notes.clearQueue();
     notes.router().clear();
-    controllers.sustainDown = false;
-    notes.updateLiveKeyPitch();
+    notes.sustain (1e-8f, false);
 
     // 9. The master level stands at its target; expression back to 1, in the parts' levels too (as the reset of
     // the controllers does): a restart after the player faded out would otherwise go on at the faded level.
