@@ -1,6 +1,7 @@
 #include "PageFileFixture.h"
 
 #include "locations/ContentFolders.h"
+#include "ui/pages/JsonReader.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
 
 using namespace vantor::test;
@@ -426,6 +427,11 @@ TEST_F (ComponentDefinitionsReader, HostileFilesGiveClearErrors)
         { withDefinitions (R"({"version": -1, "importFiles": [], "localComponentDefinitions": []})"), "kUintFlag" },
         { withDefinitions (R"({"version": 1e400, "importFiles": [], "localComponentDefinitions": []})"),
           "JSON parse error" },
+        // A zero beyond the exponent the parser takes is refused as any such number; a floating-point zero is
+        // not a version.
+        { withDefinitions (R"({"version": 0e400, "importFiles": [], "localComponentDefinitions": []})"),
+          "JSON parse error" },
+        { withDefinitions (R"({"version": 0e5, "importFiles": [], "localComponentDefinitions": []})"), "kUintFlag" },
         { withDefinitions (R"({"version": 3, "importFiles": [], "localComponentDefinitions": []})"),
           "Unsupported version" },
         { withDefinitions (R"({"version": "2", "importFiles": [], "localComponentDefinitions": []})"), "kUintFlag" },
@@ -517,6 +523,29 @@ TEST_F (ComponentDefinitionsReader, NumbersBeyondTheFloatRangeStayInRange)
             .data);
     EXPECT_EQ (focus.backgroundInset, std::numeric_limits<float>::max());
     EXPECT_EQ (focus.outlineThickness, -std::numeric_limits<float>::max());
+}
+
+// A number whose digits are all zeros is zero whatever its exponent or the length of its fraction, with its sign,
+// and stays a floating-point value; the same text in a string stays as it is. (The hostile-file table holds the
+// zeros the reader refuses.)
+TEST (JsonReaderNumbers, NumbersWhoseDigitsAreAllZerosReadAsZero)
+{
+    const std::pair<const char*, bool> zeros[] {
+        { "0e118", false },      { "0E+300", false },  { "-0e118", true },
+        { "0e-100", false },     { "-0.0e-99", true }, { "0.000000000000000000000000000000", false },
+        { "0.0000e308", false },
+    };
+    for (const auto& [number, negative] : zeros)
+    {
+        JsonReader reader (std::string (R"({"x": )") + number
+                           + R"(, "after": 2.5, "text": "0e118 0.000000000000000000000"})");
+        const float value = reader.readNumber ("x");
+        EXPECT_EQ (value, 0.0f) << number;
+        EXPECT_EQ (std::signbit (value), negative) << number;
+        EXPECT_EQ (reader.readNumber ("after"), 2.5f) << number;
+        EXPECT_EQ (reader.readText ("text"), "0e118 0.000000000000000000000") << number;
+        EXPECT_THROW (JsonReader (std::string (R"({"n": )") + number + "}").readInt ("n"), cereal::Exception) << number;
+    }
 }
 
 TEST_F (ComponentDefinitionsReader, AFileThatCannotBeOpenedFailsWithTheDefinitionsMessage)
