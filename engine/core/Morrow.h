@@ -144,7 +144,8 @@ public:
     // until it is given one to share (the engines of one processor draw from the processor's). Message
     // thread, before the first block; the shared source outlives the engine.
     void shareRandomSource (RandomSource& source) noexcept { randomSource = &source; }
-    // Ring insertion: false when the ring is full (the event is dropped).
+    // Ring insertion. A full ring makes room by dropping a controller's, the bend's or the pressure's entry that
+    // a later value replaces (TimedEventRing::pushReplacing); false when none can go (the event is dropped).
     bool queueTimedEvent (int offset, const std::uint8_t* bytes, int length);
 
     // --- Message thread ---------------------------------------------------------------------------------
@@ -331,6 +332,9 @@ private:
     // expression, pressure and the bend, where neither the controller map nor the program type hands them to a
     // part's parameters), so that the mixer's open run may go on past it.
     bool reachesOnlyTheVoices (const TimedEventRing::Event& event) const noexcept;
+    [[gnu::cold, gnu::noinline]] bool queueIntoFullRing (int offset, const std::uint8_t* bytes, int length);
+    // The key under which a later timed event replaces an earlier one in a full ring, or -1 (MorrowMidi.cpp).
+    int timedEventKey (const TimedEventRing::Event& event) const noexcept;
     void applyTempo (double bpm, double beatsPerSample, double songPosition, double reference, int flags);
 
     // MIDI (MorrowMidi.cpp).

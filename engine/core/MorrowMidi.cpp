@@ -2,6 +2,7 @@
 // messages and keeps the controller map; controllers and pitch bend are the controller messages').
 #include "engine/core/Morrow.h"
 
+#include "dsp/common/RarePath.h"
 #include "dsp/effects/EffectIds.h"
 #include "engine/MidiMessageNames.h"
 #include "engine/ProgramType.h"
@@ -14,7 +15,42 @@
 
 bool Morrow::queueTimedEvent (int offset, const std::uint8_t* bytes, int length)
 {
-    return ring.push (offset, bytes, length);
+    return ring.push (offset, bytes, length) || queueIntoFullRing (offset, bytes, length);
+}
+
+bool Morrow::queueIntoFullRing (int offset, const std::uint8_t* bytes, int length)
+{
+    rare_path::taken(); // more timed events than the ring holds: a host's dense stream in a long block
+    return ring.pushReplacing (offset, bytes, length,
+                               [this] (const TimedEventRing::Event& e) { return timedEventKey (e); });
+}
+
+int Morrow::timedEventKey (const TimedEventRing::Event& event) const noexcept
+{
+    // A message whose handling leaves only its own value behind: a later one of the same status (its channel
+    // too) and, for controllers and key pressure, the same number makes the earlier one's state as if it had
+    // never come. Not so: the channel mode messages, the portamento note (it moves the glides of the keys
+    // held), the bend while it switches an effect part (a switch that holds its last side), and any message
+    // whose data bytes are not all below 128.
+    const int status = event.bytes[0];
+    const int channel = status & 0x0F;
+    const int data1 = event.bytes[1], data2 = event.bytes[2];
+    if (data1 > 0x7F || data2 > 0x7F)
+        return -1;
+    switch (status & midi_status::kindMask)
+    {
+        case midi_status::controlChange:
+            if (event.length < 3 || data1 >= midi_controller::allSoundOff || data1 == midi_controller::portamentoControl)
+                return -1;
+            return channel * 128 + data1;
+        case midi_status::polyPressure: return event.length < 3 ? -1 : 2048 + channel * 128 + data1;
+        case midi_status::channelPressure: return event.length < 2 ? -1 : 4096 + channel;
+        case midi_status::pitchBend:
+            if (event.length < 3 || program.type.load (std::memory_order_relaxed) == program_type::bendSwitch)
+                return -1;
+            return 4112 + channel;
+        default: return -1;
+    }
 }
 
 void Morrow::handleMidiEvent (const std::uint8_t* bytes, int length, bool fromArpeggiator)

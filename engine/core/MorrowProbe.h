@@ -42,6 +42,8 @@ public:
     {
         return engine.notes.router().controllerEntry (controller);
     }
+    // The key under which a later timed event replaces this one in a full ring, -1 for none.
+    int timedEventKey (const TimedEventRing::Event& event) const noexcept { return engine.timedEventKey (event); }
     const Arpeggiator& arpeggiator() const noexcept { return engine.arpeggiator; }
     const ControlTable& controlTable() const noexcept { return engine.controls.table(); }
     int controlCount() const noexcept { return engine.controls.table().rowCount(); }

@@ -20,6 +20,25 @@ bool TimedEventRing::push (std::int32_t offset, const std::uint8_t* bytes, int l
     return true;
 }
 
+TimedEventRing::Event TimedEventRing::makeEvent (std::int32_t offset, const std::uint8_t* bytes, int length) noexcept
+{
+    Event e;
+    e.offset = offset;
+    e.length = static_cast<std::uint8_t> (std::min (length, 4));
+    for (int i = 0; i < e.length; ++i)
+        e.bytes[i] = bytes[i];
+    return e;
+}
+
+void TimedEventRing::removeAt (int index) noexcept
+{
+    if (index < 0 || index >= count)
+        return;
+    for (int i = index; i + 1 < count; ++i)
+        at (i) = at (i + 1);
+    --count;
+}
+
 void TimedEventRing::pop() noexcept
 {
     if (count == 0)

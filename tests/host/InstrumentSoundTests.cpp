@@ -420,6 +420,30 @@ TEST_P (BuiltInstrumentTest, SingleNotesAcrossTheRangeAreInTune)
     }
 }
 
+// A host that sends more bend events in one block than the instrument's event ring holds (dense automation in a
+// long block): the bend up and back to the centre leaves the note in tune, not held at a value the ring lost.
+TEST_P (BuiltInstrumentTest, ADenseBendBackToTheCentreInOneBlockLeavesTheNoteInTune)
+{
+    VANTOR_SOUNDING_PLUGIN (p);
+    p.setModel (0.0f);
+    p.isolate ("Viola");
+
+    // 160 events three frames apart inside the block that starts at frame 47 * 512, up to the top and back.
+    std::vector<Event> events { { 0.0, on (69) }, { 1.4, off (69) } };
+    constexpr int count = 160;
+    for (int i = 0; i < count; ++i)
+    {
+        const double up = 1.0 - std::abs (2.0 * i / (count - 1) - 1.0);
+        const int value = i == count - 1 ? 8192 : 8192 + (int) std::lround (8191.0 * up);
+        events.push_back ({ (47 * kBlock + 3 * i) / kRate, juce::MidiMessage::pitchWheel (1, value) });
+    }
+    const auto out = p.render (1.5, events);
+    p.render (1.0);
+    const int from = (int) (0.62 * kRate);
+    EXPECT_NEAR (centsBetween (measureFundamental (out.data() + from, (int) (0.76 * kRate), kRate, 440.0), 440.0), 0.0,
+                 1.0);
+}
+
 // A host may run at any of the common rates. At each the held note is as much in tune and as loud as at 48 kHz,
 // the echoes and the reverb behind it fall away alike, and the plug-in tells the same tail.
 TEST_P (BuiltInstrumentTest, SoundsAlikeAtEachCommonSampleRate)

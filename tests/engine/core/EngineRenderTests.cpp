@@ -1,4 +1,5 @@
 #include "engine/MidiMessageNames.h"
+#include "engine/ProgramType.h"
 #include "engine/core/EffectSwitchFades.h"
 #include "engine/core/LevelGlide.h"
 #include "engine/core/MasterMix.h"
@@ -9,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <vector>
 
 using namespace engine_test;
 using vantor::harness::EngineHarness;
@@ -90,17 +94,19 @@ TEST (EngineRender, AnEventBeyondTheBlockIsRebasedIntoTheNextBlock)
     EXPECT_FLOAT_EQ (e.engine().getParameter (GlobalParameterId::volume), 1.0f);
 }
 
-TEST (EngineRender, TheHundredAndFirstEventOfABlockIsDropped)
+// More timed events than the ring holds (a host's dense automation in a long block): earlier values of the
+// controller make room, and its first and last values still arrive at their own offsets.
+TEST (EngineRender, ADenseControllerStreamKeepsItsEndsAtTheirOffsets)
 {
     ProbeEngine e (probeAddOne);
-    for (int offset = 1; offset <= 101; ++offset)
-        e.harness.midiAt (offset, { midi_status::controlChange, 7, static_cast<std::uint8_t> (offset) });
+    for (int offset = 1; offset <= 150; ++offset)
+        e.harness.midiAt (offset, { midi_status::controlChange, 7, static_cast<std::uint8_t> (offset < 150 ? 1 : 127) });
     e.harness.render (256);
 
-    // 100 events at offsets 1-100 cut the block into 101 pieces; the event at 101 never arrived.
-    ASSERT_EQ (processedCounts().size(), 101u);
-    EXPECT_EQ (processedCounts().back(), 156);
-    EXPECT_NEAR (e.engine().getParameter (GlobalParameterId::volume), 100.0f / 127.0f, 1e-6f);
+    ASSERT_EQ (processedCounts().size(), 101u); // the 100 events the ring holds cut the block
+    EXPECT_EQ (processedCounts().front(), 1);
+    EXPECT_EQ (processedCounts().back(), 256 - 150);
+    EXPECT_FLOAT_EQ (e.engine().getParameter (GlobalParameterId::volume), 1.0f);
 }
 
 TEST (EngineRender, TheRingRefusesAnEventWhenFull)
@@ -113,6 +119,152 @@ TEST (EngineRender, TheRingRefusesAnEventWhenFull)
     EXPECT_EQ (ring.size(), TimedEventRing::capacity);
     ring.rebase (256);
     EXPECT_EQ (ring.nextOffset(), -256);
+}
+
+namespace
+{
+// A ring's test key: a controller change's number, -1 for every other message.
+int controllerNumberKey (const TimedEventRing::Event& e)
+{
+    return e.bytes[0] == midi_status::controlChange ? e.bytes[1] : -1;
+}
+
+std::vector<std::int32_t> offsetsIn (TimedEventRing ring)
+{
+    std::vector<std::int32_t> offsets;
+    for (; ! ring.isEmpty(); ring.pop())
+        offsets.push_back (ring.nextOffset());
+    return offsets;
+}
+} // namespace
+
+// A full ring takes one more event in place of an entry that a later one of its key replaces: of those with
+// an earlier and a later one of their key, the entry whose neighbours lie closest together, the oldest of
+// equals; the first of a key only when no other can go; never an entry without a key.
+TEST (EngineRender, AFullRingDropsTheEntryALaterOneReplacesWhereItsStreamIsDensest)
+{
+    struct Case
+    {
+        const char* what;
+        int (*keyAt) (int index); // the controller number of the entry at `index`, -1 for a note
+        int (*offsetAt) (int index);
+        int incoming; // the incoming event's controller number, -1 for a note
+        int dropped; // the index of the entry that goes, -1 when the event is refused
+    };
+    const auto evenly = [] (int i) { return 2 * i; };
+    const Case cases[] = {
+        { "one controller's stream, evenly spaced", [] (int) { return 1; }, evenly, 1, 1 },
+        { "one controller's stream, densest at its end", [] (int) { return 1; },
+          [] (int i) { return i < 90 ? 10 * i : 900 + i; }, 1, 91 },
+        { "notes only", [] (int) { return -1; }, evenly, 1, -1 },
+        { "notes only, and a note comes", [] (int) { return -1; }, evenly, -1, -1 },
+        { "a hundred controllers, one each: the incoming one's earlier entry", [] (int i) { return i; }, evenly, 42, 42 },
+        { "a hundred controllers, one each, and a new one", [] (int i) { return i; }, evenly, 100, -1 },
+        { "a stream between notes: its middle entry, not its first or the notes",
+          [] (int i) { return i == 10 || i == 50 || i == 90 ? 7 : -1; }, evenly, -1, 50 },
+        { "the first of a key only when no other can go", [] (int i) { return i == 3 ? 9 : -1; }, evenly, 9, 3 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TimedEventRing ring;
+        for (int i = 0; i < TimedEventRing::capacity; ++i)
+        {
+            const int key = c.keyAt (i);
+            const std::uint8_t bytes[3] = { static_cast<std::uint8_t> (key < 0 ? midi_status::noteOn
+                                                                               : midi_status::controlChange),
+                                            static_cast<std::uint8_t> (key < 0 ? i : key), 64 };
+            ASSERT_TRUE (ring.push (c.offsetAt (i), bytes, 3));
+        }
+        const std::uint8_t incoming[3] = { static_cast<std::uint8_t> (c.incoming < 0 ? midi_status::noteOn
+                                                                                     : midi_status::controlChange),
+                                           static_cast<std::uint8_t> (c.incoming < 0 ? 127 : c.incoming), 1 };
+        const auto before = offsetsIn (ring);
+        EXPECT_EQ (ring.pushReplacing (5000, incoming, 3, controllerNumberKey), c.dropped >= 0);
+        auto expected = before;
+        if (c.dropped >= 0)
+        {
+            expected.erase (expected.begin() + c.dropped);
+            expected.push_back (5000);
+        }
+        EXPECT_EQ (offsetsIn (ring), expected);
+        EXPECT_EQ (ring.size(), TimedEventRing::capacity);
+    }
+}
+
+// A stream half again as long as the ring thins out evenly: its first and last values stay, and no gap grows
+// past twice the stream's own spacing.
+TEST (EngineRender, AStreamLongerThanTheRingThinsOutEvenly)
+{
+    TimedEventRing ring;
+    const std::uint8_t modWheel[3] = { midi_status::controlChange, 1, 0 };
+    for (int i = 0; i < 150; ++i)
+        ASSERT_TRUE (ring.pushReplacing (3 * i, modWheel, 3, controllerNumberKey)) << i;
+    const auto offsets = offsetsIn (ring);
+    ASSERT_EQ (offsets.size(), static_cast<std::size_t> (TimedEventRing::capacity));
+    EXPECT_EQ (offsets.front(), 0);
+    EXPECT_EQ (offsets.back(), 3 * 149);
+    for (std::size_t i = 1; i < offsets.size(); ++i)
+    {
+        EXPECT_GT (offsets[i], offsets[i - 1]);
+        EXPECT_LE (offsets[i] - offsets[i - 1], 6) << "at " << offsets[i];
+    }
+}
+
+// Which timed messages a later one replaces in a full ring: the plain values of one channel's controller, key
+// pressure, channel pressure and the bend, each under a key of its own.
+TEST (EngineRender, TimedMessagesThatALaterOneReplaces)
+{
+    EngineHarness harness ({ 48000.0f, 256 });
+    const auto key = [&] (std::initializer_list<std::uint8_t> bytes)
+    {
+        TimedEventRing::Event e;
+        e.length = static_cast<std::uint8_t> (bytes.size());
+        std::copy (bytes.begin(), bytes.end(), e.bytes);
+        return MorrowProbe (harness.engine()).timedEventKey (e);
+    };
+    const int wheel = key ({ midi_status::controlChange, 1, 5 });
+    EXPECT_GE (wheel, 0);
+    EXPECT_EQ (key ({ midi_status::controlChange, 1, 99 }), wheel) << "the value is not part of the key";
+    const int replaced[] = {
+        wheel,
+        key ({ midi_status::controlChange + 1, 1, 5 }), // the wheel of channel 2
+        key ({ midi_status::controlChange, 11, 5 }),
+        key ({ midi_status::controlChange, 119, 5 }),
+        key ({ midi_status::polyPressure, 60, 5 }),
+        key ({ midi_status::polyPressure, 61, 5 }),
+        key ({ midi_status::channelPressure, 5 }),
+        key ({ midi_status::pitchBend, 0, 64 }),
+        key ({ midi_status::pitchBend + 15, 0, 64 }),
+    };
+    for (std::size_t i = 0; i < std::size (replaced); ++i)
+    {
+        EXPECT_GE (replaced[i], 0) << i;
+        EXPECT_LT (replaced[i], TimedEventRing::keyCount) << i;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_NE (replaced[i], replaced[j]) << i << " and " << j;
+    }
+
+    const struct
+    {
+        const char* what;
+        std::initializer_list<std::uint8_t> bytes;
+    } kept[] = {
+        { "all sound off", { midi_status::controlChange, 120, 0 } },
+        { "reset all controllers", { midi_status::controlChange, 121, 0 } },
+        { "poly mode", { midi_status::controlChange, 127, 0 } },
+        { "the portamento note", { midi_status::controlChange, 84, 60 } },
+        { "a note", { midi_status::noteOn, 60, 100 } },
+        { "a data byte of 128", { midi_status::controlChange, 1, 128 } },
+        { "a controller number of 129", { midi_status::controlChange, 129, 5 } },
+        { "a cut controller change", { midi_status::controlChange, 1 } },
+    };
+    for (const auto& k : kept)
+        EXPECT_EQ (key (k.bytes), -1) << k.what;
+
+    harness.engine().setParameter (GlobalParameterId::programType, valueFor (program_type::bendSwitch, 20.9f));
+    EXPECT_EQ (key ({ midi_status::pitchBend, 0, 64 }), -1) << "the bend switching an effect part";
+    EXPECT_EQ (key ({ midi_status::controlChange, 11, 5 }), replaced[2]);
 }
 
 // Events come out in arrival order with their offsets, lengths and bytes (those past a message's length 0, past
