@@ -20,12 +20,13 @@ class CountedHost
 public:
     explicit CountedHost (host::HostedPlugin& p, int block) : plugin (p), buffer (2, block) { midi.ensureSize (4096); }
 
-    // Processes one block with the given events, counting the calls made on this thread inside it.
+    // Processes one block with the given events (each at the sample its time stamp names), counting the calls
+    // made on this thread inside it.
     void block (const std::vector<juce::MidiMessage>& events = {})
     {
         midi.clear();
         for (const auto& e : events)
-            midi.addEvent (e, 0);
+            midi.addEvent (e, (int) e.getTimeStamp());
         buffer.clear();
         {
             CountedScope scope (total);
@@ -91,6 +92,30 @@ const Activity activities[] = {
           host.block ({ juce::MidiMessage::controllerEvent (1, 1, 100), juce::MidiMessage::pitchWheel (1, 12000),
                         juce::MidiMessage::channelPressureChange (1, 90) });
           for (int i = 0; i < 50; ++i)
+              host.block();
+      } },
+    { "DenseControllers",
+      [] (host::HostedPlugin&, CountedHost& host)
+      {
+          // More timed events in a block than the instrument's event ring holds: the wheel, expression and the
+          // bend at every sample, one after another.
+          host.block ({ noteOn (48), noteOn (64) });
+          for (int i = 0; i < 50; ++i)
+          {
+              std::vector<juce::MidiMessage> events;
+              for (int at = 0; at < 128; ++at)
+              {
+                  const int step = (i * 128 + at) % 128;
+                  auto e = at % 3 == 0   ? juce::MidiMessage::controllerEvent (1, 1, step)
+                           : at % 3 == 1 ? juce::MidiMessage::controllerEvent (1, 11, 127 - step)
+                                         : juce::MidiMessage::pitchWheel (1, 64 * step);
+                  e.setTimeStamp (at);
+                  events.push_back (e);
+              }
+              host.block (events);
+          }
+          host.block ({ noteOff (48), noteOff (64) });
+          for (int i = 0; i < 20; ++i)
               host.block();
       } },
     { "ProgramChanges",
