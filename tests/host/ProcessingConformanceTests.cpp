@@ -134,6 +134,55 @@ TEST_P (ProcessingTable, CleanOutputAndTheSameMusicAtEveryBlockSize)
 
 INSTANTIATE_TEST_SUITE_P (RatesAndBlocks, ProcessingTable, ::testing::ValuesIn (processingCases()), processingCaseName);
 
+// A host that bounces in long blocks (here 4096 frames) hands the plug-in a chord that starts while the chord
+// before it rings out inside one block: it sounds as in playback's 512-frame blocks, window by window.
+class LongBlockBounce : public ::testing::TestWithParam<BuiltFormat>
+{
+};
+
+TEST_P (LongBlockBounce, AChordStartingAsTheOneBeforeRingsOutSoundsAsInPlayback)
+{
+    constexpr double rate = 48000.0;
+    std::vector<TimedEvent> events;
+    const struct
+    {
+        int first, second, velocity, delay;
+    } chord[] = { { 41, 43, 90, 0 }, { 60, 59, 80, 0 }, { 65, 62, 86, 686 }, { 68, 67, 92, 1371 }, { 72, 71, 98, 2114 } };
+    for (const auto& n : chord)
+    {
+        // The keys of the first chord are lifted at frame 26000, those of the second go down from frame 30320,
+        // 1648 frames into a 4096-frame block.
+        events.push_back ({ 2000 + n.delay, noteOn (n.first, n.velocity) });
+        events.push_back ({ 26000, noteOff (n.first) });
+        events.push_back ({ 30320 + n.delay, noteOn (n.second, n.velocity) });
+        events.push_back ({ 126320, noteOff (n.second) });
+    }
+    std::stable_sort (events.begin(), events.end(), [] (const auto& a, const auto& b) { return a.sample < b.sample; });
+
+    const auto renderIn = [&] (int block)
+    {
+        SoundingInstance p (GetParam(), rate, block);
+        EXPECT_TRUE (p.isReady());
+        return renderBlocks (*p, p.samples (3.0), fixedBlocks (block), events).left;
+    };
+    const auto playback = renderIn (512);
+    const auto bounce = renderIn (4096);
+    ASSERT_EQ (playback.size(), bounce.size());
+    const int window = (int) (0.05 * rate);
+    int compared = 0;
+    for (int start = 0; start + window <= (int) playback.size(); start += window)
+    {
+        const double heard = decibels (rmsOf (playback.data() + start, window));
+        if (heard < -50.0)
+            continue;
+        ++compared;
+        EXPECT_NEAR (decibels (rmsOf (bounce.data() + start, window)), heard, 0.25) << "at " << start / rate << " s";
+    }
+    EXPECT_GT (compared, 40);
+}
+
+VANTOR_INSTANTIATE_FOR_BUILT_FORMATS (LongBlockBounce);
+
 // Hosts hand over output buffers that still hold whatever was in them: the plug-in writes every frame, so none
 // of it sounds, neither in the silence before the first note nor under the phrase.
 TEST (ProcessingOutputs, WhatTheHostLeftInTheOutputBuffersNeverSounds)

@@ -174,7 +174,9 @@ TEST (SynthProcessor, MidiReachesTheEngineWithItsOffsetPacked)
     EXPECT_EQ (p.packets[2], (std::vector<std::uint8_t> { 0x70, 2, 64, 0xb0, 1, 64 }));
 }
 
-TEST (SynthProcessor, BlocksLongerThanTheOffsetRangeRenderInPieces)
+// A long host block (an offline bounce) renders in pieces of 1024 frames, each with the events that fall in it,
+// at offsets from the piece's start.
+TEST (SynthProcessor, BlocksLongerThanAPieceRenderInPiecesEachWithItsOwnEvents)
 {
     InstrumentHarness h (recording());
     auto& p = recorder (h);
@@ -182,14 +184,16 @@ TEST (SynthProcessor, BlocksLongerThanTheOffsetRangeRenderInPieces)
 
     juce::AudioBuffer<float> buffer (2, 20000);
     juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 16383);
-    midi.addEvent (juce::MidiMessage::noteOff (1, 60), 17000);
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 1023);
+    midi.addEvent (juce::MidiMessage::noteOff (1, 60), 2100);
+    midi.addEvent (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 90), 19999);
     h.processBlock (buffer, midi);
 
-    ASSERT_EQ (p.packets.size(), 2u);
-    EXPECT_EQ (p.packets[0], (std::vector<std::uint8_t> { 0x70, 127, 127, 0x90, 60, 100 }));
-    // 17000 lies in the second piece, which starts at 16384.
-    EXPECT_EQ (p.packets[1], (std::vector<std::uint8_t> { 0x70, 4, 104, 0x80, 60, 0 }));
+    ASSERT_EQ (p.packets.size(), 3u);
+    EXPECT_EQ (p.packets[0], (std::vector<std::uint8_t> { 0x70, 7, 127, 0x90, 60, 100 }));
+    // 2100 lies in the third piece, which starts at 2048; 19999 in the last, which starts at 19456.
+    EXPECT_EQ (p.packets[1], (std::vector<std::uint8_t> { 0x70, 0, 52, 0x80, 60, 0 }));
+    EXPECT_EQ (p.packets[2], (std::vector<std::uint8_t> { 0x70, 4, 31, 0x90, 62, 90 }));
 }
 
 TEST (SynthProcessor, TempoGoesToTheEngineOnlyWhenTheBpmChanges)
