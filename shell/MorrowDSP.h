@@ -55,10 +55,10 @@ public:
     static constexpr int kTickHz = 20;
     static constexpr std::uint8_t kMidiOffsetPrefix = 0x70;
     // Longer host blocks are rendered in pieces of this size, each after its own events. An engine takes a
-    // piece's notes at its start (each starts after its offset), so that in a long block a note would start
-    // before the sound of the keys lifted earlier in the block had decayed and meet a different voice stealing,
-    // and hear the controllers of the block's start: a bounce in long host blocks then sounds as playback does.
-    // Sample offsets travel as two 7-bit bytes.
+    // piece's notes at its start (each sounds from its offset): in a whole long block a note would be decided on
+    // long before it sounds, while keys lifted earlier in the block still ring, and meet other voice stealing
+    // and legato than in playback. In pieces, a bounce in long host blocks sounds as playback does. Sample
+    // offsets travel as two 7-bit bytes.
     static constexpr int kLargestPackedBlock = 1024;
     static_assert (kLargestPackedBlock <= 128 * 128);
     static constexpr int kLargestMidiMessage = 4;
