@@ -219,6 +219,16 @@ public:
         return left;
     }
 
+    // The host prepares the instance again at another rate (as when the audio device changes), then waits until
+    // the content sounds.
+    void prepareAgain (double newRate)
+    {
+        plugin->release();
+        rate = newRate;
+        plugin->prepare (rate, kBlock, false);
+        ready = waitUntilReady();
+    }
+
     // Model changes, and controls the host sets on its audio thread, are applied by the instance's
     // message-thread tick, which such a change wakes and which rests again once nothing waits for it. This
     // delivers the changes, then waits until the instance's message thread is at rest (see
@@ -442,6 +452,56 @@ TEST_P (BuiltInstrumentTest, ADenseBendBackToTheCentreInOneBlockLeavesTheNoteInT
     const int from = (int) (0.62 * kRate);
     EXPECT_NEAR (centsBetween (measureFundamental (out.data() + from, (int) (0.76 * kRate), kRate, 440.0), 440.0), 0.0,
                  1.0);
+}
+
+// A host that changes its rate prepares the same instance again: the held note stays in tune, as loud, and the
+// echoes behind it as long, as in a fresh instance at that rate.
+TEST_P (BuiltInstrumentTest, PreparedAgainAtAnotherRateSoundsAsAFreshInstance)
+{
+    VANTOR_REQUIRE_INSTRUMENT_PARAMETERS();
+    constexpr double heldSeconds = 1.4;
+    struct Heard
+    {
+        double cents, heldDb, echoDb;
+    };
+    const auto hear = [&] (SoundingPlugin& p, double rate)
+    {
+        const auto at = [rate] (double seconds) { return (int) std::lround (seconds * rate); };
+        const auto out = p.render (heldSeconds + 2.0, { { 0.0, on (69) }, { heldSeconds, off (69) } });
+        const double heldDb = decibels (rmsOf (out.data() + at (0.4), at (1.0)));
+        return Heard { centsBetween (measureFundamental (out.data() + at (0.4), at (1.0), rate, 440.0), 440.0), heldDb,
+                       decibels (rmsOf (out.data() + at (heldSeconds + 0.3), at (1.0))) - heldDb };
+    };
+    const auto setUp = [] (SoundingPlugin& p)
+    {
+        p.setModel (0.0f);
+        p.isolate ("Viola");
+        for (const char* effect : { "EQ", "Delay", "Spring Reverb" }) // the chorus would move the pitch measured
+            p.set (effect, 1.0f);
+        p.waitForTicks();
+    };
+
+    // Up from the rate the instance first played at: its delay lines and tables must grow.
+    constexpr double first = 48000.0, second = 96000.0;
+    SoundingPlugin fresh (GetParam(), second);
+    ASSERT_TRUE (fresh.isReady());
+    setUp (fresh);
+    const Heard expected = hear (fresh, second);
+
+    SoundingPlugin again (GetParam(), first);
+    ASSERT_TRUE (again.isReady());
+    setUp (again);
+    hear (again, first);
+    for (const auto& section : sections) // the probes of the wait span the keyboard
+        again.set (section.name, 1.0f);
+    again.prepareAgain (second);
+    ASSERT_TRUE (again.isReady()) << "the content never sounded again";
+    setUp (again);
+    const Heard heard = hear (again, second);
+    EXPECT_NEAR (heard.cents, 0.0, 1.0);
+    EXPECT_NEAR (heard.cents, expected.cents, 0.5);
+    EXPECT_NEAR (heard.heldDb, expected.heldDb, 0.5);
+    EXPECT_NEAR (heard.echoDb, expected.echoDb, 1.0);
 }
 
 // A host may run at any of the common rates. At each the held note is as much in tune and as loud as at 48 kHz,
