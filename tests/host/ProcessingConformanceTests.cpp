@@ -163,6 +163,7 @@ TEST_P (LongBlockBounce, AChordStartingAsTheOneBeforeRingsOutSoundsAsInPlayback)
     {
         SoundingInstance p (GetParam(), rate, block);
         EXPECT_TRUE (p.isReady());
+        p->prepare (rate, block, true); // a bounce, and playback rendered alike
         return renderBlocks (*p, p.samples (3.0), fixedBlocks (block), events).left;
     };
     const auto playback = renderIn (512);
