@@ -56,10 +56,10 @@ std::vector<TimedEvent> phrase (const SoundingInstance& p)
 constexpr double phraseSeconds = 1.2;
 constexpr int referenceBlock = 512;
 
-// The level of the left channel in 10 ms windows, in dB.
-std::vector<double> levelEnvelope (const std::vector<float>& x, double rate)
+// The level of the left channel in windows of 10 ms (or the length given), in dB.
+std::vector<double> levelEnvelope (const std::vector<float>& x, double rate, double windowSeconds = 0.01)
 {
-    const int window = (int) (0.01 * rate);
+    const int window = (int) (windowSeconds * rate);
     std::vector<double> levels;
     for (int start = 0; start + window <= (int) x.size(); start += window)
         levels.push_back (decibels (rmsOf (x.data() + start, window)));
@@ -169,16 +169,14 @@ TEST_P (LongBlockBounce, AChordStartingAsTheOneBeforeRingsOutSoundsAsInPlayback)
     const auto playback = renderIn (512);
     const auto bounce = renderIn (4096);
     ASSERT_EQ (playback.size(), bounce.size());
-    const int window = (int) (0.05 * rate);
+    const auto heard = levelEnvelope (playback, rate, 0.05), bounced = levelEnvelope (bounce, rate, 0.05);
     int compared = 0;
-    for (int start = 0; start + window <= (int) playback.size(); start += window)
-    {
-        const double heard = decibels (rmsOf (playback.data() + start, window));
-        if (heard < -50.0)
-            continue;
-        ++compared;
-        EXPECT_NEAR (decibels (rmsOf (bounce.data() + start, window)), heard, 0.25) << "at " << start / rate << " s";
-    }
+    for (std::size_t i = 0; i < heard.size(); ++i)
+        if (heard[i] > -50.0)
+        {
+            ++compared;
+            EXPECT_NEAR (bounced[i], heard[i], 0.25) << "at " << 0.05 * (double) i << " s";
+        }
     EXPECT_GT (compared, 40);
 }
 
