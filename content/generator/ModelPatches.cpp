@@ -57,8 +57,14 @@ constexpr int programTypeOfOwner = 15; // the instrument makes this its own prog
 constexpr int knobModeNegative = 1;
 constexpr int knobModeSwitch = 3;
 constexpr int filterLow12 = 2;
-constexpr int sourceLfo1 = 23, sourceModWheel = 6, sourceAftertouch = 7;
-constexpr int destinationPitch = 1;
+constexpr int sourceConstant = 1, sourceLfo1 = 23, sourceModWheel = 6, sourceAftertouch = 7;
+constexpr int destinationPitch = 1, destinationAmp = 5;
+// The two slots that scale a section's amplitude by its half's volume knob.
+constexpr int volumeSlots[] = { 1, 3 };
+constexpr int modSlotParameter (int slot)
+{
+    return part::firstModSlot + 5 * slot + 2;
+}
 
 // The value of a knob-destination id (16 + int(value * 235.9) names the parameter).
 constexpr float knobDestination (int id)
@@ -148,15 +154,20 @@ PatchPart sectionPart (int section, Model model)
     set (part::keyHigh, voicing.bass ? keyHighFor (splitNote - 1) : 1.0f);
     set (part::keyFade, 0.0f);
 
-    // Volume Upper (assignable 2) or Volume Bass (assignable 3) drives knob 2 in "Negative" mode
-    // (value - 1) onto the output level with a bend factor of the full section level, so that with the
-    // section at full volume the level follows the knob in proportion: level value = full x knob.
+    // Volume Upper (assignable 2) or Volume Bass (assignable 3) drives knob 2 in "Negative" mode (value - 1).
+    // It scales the section's amplitude rather than bending its output level: a bend adds the same amount
+    // whatever the section's own volume, so a quieter section fell silent while its half's knob stood well
+    // above 0 (both at the middle gave nothing). Each of the knob's two destinations is the parameter of
+    // an amplitude slot (Constant x Constant onto "Amp", depth -1), which multiplies the amplitude by
+    // 1 - 2 x parameter; the knob bends that parameter by -0.5 x (value - 1), so each slot gives a factor
+    // of the knob value and the two the knob squared: with the section at full volume the level follows
+    // the knob as a bend of the full level would, and at any section volume the two multiply.
     set (part::assignB, stepValue (voicing.bass ? 3 : 2, 7.9f));
     set (part::knob2Mode, stepValue (knobModeNegative, 3.9f));
-    set (part::knob2Destination, knobDestination (part::outputLevel));
-    set (part::knob2Depth, knobDepth (fullSectionLevel));
-    set (part::knob2SecondDestination, 0.0f);
-    set (part::knob2SecondDepth, 0.5f);
+    set (part::knob2Destination, knobDestination (modSlotParameter (volumeSlots[0])));
+    set (part::knob2Depth, knobDepth (-0.5f));
+    set (part::knob2SecondDestination, knobDestination (modSlotParameter (volumeSlots[1])));
+    set (part::knob2SecondDepth, knobDepth (-0.5f));
     set (part::knob2, 1.0f);
 
     // Pitch: the section's octave (the middle of its octave control), no random detune ("Age" adds it).
@@ -189,6 +200,10 @@ PatchPart sectionPart (int section, Model model)
     // at 0 here and the instrument's "MW Vibrato" and "AT Vibrato" controls open them.
     setModSlot (p, 0, sourceLfo1, sourceModWheel, 1.0f, destinationPitch, 0.5f);
     setModSlot (p, 2, sourceLfo1, sourceAftertouch, 1.0f, destinationPitch, 0.5f);
+    // The volume knob's amplitude slots (above): parameter 0 (a factor of 1 until the knob bends it),
+    // depth 0 (-1).
+    for (const int slot : volumeSlots)
+        setModSlot (p, slot, sourceConstant, sourceConstant, 0.0f, destinationAmp, 0.0f);
     return p;
 }
 

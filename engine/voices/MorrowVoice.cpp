@@ -9,6 +9,7 @@
 #include "engine/voices/VoiceInternals.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 using namespace voice_dsp;
@@ -423,13 +424,11 @@ void MorrowVoice::applySettings()
         pitchGlide.smoothingCountdown = 100;
 }
 
-void MorrowVoice::bindModulationSlot (int index, VoiceEngineLink& link)
+MorrowModulationSlot MorrowVoice::boundSlot (int index, VoiceEngineLink& link)
 {
-    if (part == nullptr || index < 0 || index >= slotCapacity)
-        return;
     const PartModSlotCompiled compiled = part->modSlotCompiled (index);
     const PartModSlotSettings settings = part->modSlotSettings (index);
-    MorrowModulationSlot& slot = slots[index];
+    MorrowModulationSlot slot;
     slot.source = link.sourceCell (compiled.source, *this);
     slot.secondSource = link.sourceCell (settings.modifier, *this);
     slot.destination = link.destinationCell (settings.destination, *this);
@@ -444,6 +443,14 @@ void MorrowVoice::bindModulationSlot (int index, VoiceEngineLink& link)
     slot.state = compiled.initialState;
     slot.kind = compiled.kind;
     slot.output = 0.0f;
+    return slot;
+}
+
+void MorrowVoice::bindModulationSlot (int index, VoiceEngineLink& link)
+{
+    if (part == nullptr || index < 0 || index >= slotCapacity)
+        return;
+    slots[index] = boundSlot (index, link);
     lfoOutputRead = false;
     for (const auto& s : slots)
         lfoOutputRead = lfoOutputRead || s.source == &lfos.lfoOutput || s.secondSource == &lfos.lfoOutput;
@@ -457,7 +464,24 @@ bool MorrowVoice::refreshModulationSlot (VoiceEngineLink& link)
     if (version == modSlotVersion)
         return false;
     modSlotVersion = version;
-    bindModulationSlot (version & 0xFF, link);
+    const int named = version & 0xFF;
+    bindModulationSlot (named, link);
+    // One edit may compile more than one slot (a knob whose two destinations are parameters of two slots),
+    // and the version names only the last: the voice's other slots whose binding moved are bound afresh, so
+    // that a held note follows every slot the edit changed. A slot the edit left alone keeps its state.
+    const int running = std::min (slotCount, slotCapacity);
+    for (int s = 0; s < running; ++s)
+    {
+        if (s == named)
+            continue;
+        const MorrowModulationSlot fresh = boundSlot (s, link);
+        const MorrowModulationSlot& bound = slots[s];
+        if (fresh.source != bound.source || fresh.secondSource != bound.secondSource
+            || fresh.destination != bound.destination || fresh.kind != bound.kind
+            || std::bit_cast<std::uint32_t> (fresh.amount) != std::bit_cast<std::uint32_t> (bound.amount)
+            || std::bit_cast<std::uint32_t> (fresh.depth) != std::bit_cast<std::uint32_t> (bound.depth))
+            bindModulationSlot (s, link);
+    }
     return true;
 }
 

@@ -430,9 +430,12 @@ struct alignas (64) MorrowVoice
 
     // Binds one modulation slot from the part's compiled definition (note start and re-binding).
     void bindModulationSlot (int slot, VoiceEngineLink& link);
+    // What binding a slot from the part's compiled definition gives (the part must be set).
+    MorrowModulationSlot boundSlot (int slot, VoiceEngineLink& link);
 
     // The engine's upkeep after a render: when the part's modulation-slot version moved, stores it and
-    // re-binds the slot its low byte names. True when a slot was re-bound.
+    // re-binds the slot its low byte names, and any other running slot whose binding the part's definition
+    // has moved since. True when a slot was re-bound.
     bool refreshModulationSlot (VoiceEngineLink& link);
 
     // The cell of a voice source id, or null when the id names an engine value.

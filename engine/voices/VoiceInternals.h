@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/common/ModulationSlotKind.h"
 #include "dsp/common/RarePath.h"
 #include "engine/voices/MorrowVoice.h"
 
@@ -62,6 +63,14 @@ inline void runModulationSlots (MorrowVoice& v) noexcept
             const float out = (*slot.secondSource * slot.depth + slot.amount) * *slot.source;
             slot.output = out;
             *slot.destination += out;
+        }
+        else if (slot.kind == static_cast<std::int32_t> (ModulationSlotKind::amplitude))
+        {
+            // A slot scaling the amplitude: the instrument's sections carry two (their half's volume knob),
+            // so every voice runs them every tick. The same operations as the slot's own processor.
+            const float out = (*slot.secondSource * slot.depth + slot.amount) * *slot.source;
+            slot.output = out;
+            *slot.destination *= 1.0f + out;
         }
         else
         {

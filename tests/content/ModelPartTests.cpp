@@ -139,11 +139,26 @@ TEST_P (LoadedModel, VolumeKnobsScaleTheirHalvesOnly)
         const float full = part.settings().get (PartFloat::level);
         EXPECT_NEAR (full, 2.0f * 0.7062688f * 0.7062688f, 1e-5f);
 
-        // Level value = full x knob, so the level (2 m^2) follows the knob squared.
+        // The knob leaves the level alone and scales the amplitude through two slots, each by the knob value
+        // (1 + o with o = (second source x depth + amount) x source, both sources the constant 1): with the
+        // section at full volume the level follows the knob squared, as a bend of the full level did, and a
+        // quieter section keeps its own volume under it.
         for (const float knob : { 1.0f, 0.5f, 0.25f, 0.0f })
         {
             part.setParameter (PartParameterId::knob2, knob);
-            EXPECT_NEAR (part.settings().get (PartFloat::level), full * knob * knob, 1e-5f) << s << " knob " << knob;
+            EXPECT_FLOAT_EQ (part.settings().get (PartFloat::level), full) << s << " knob " << knob;
+            float amplitude = 1.0f;
+            for (const int slot : { 1, 3 })
+            {
+                const auto settings = part.modSlotSettings (slot);
+                EXPECT_EQ (settings.source, 1) << "Constant";
+                EXPECT_EQ (settings.modifier, 1) << "Constant";
+                EXPECT_EQ (settings.destination, 5) << "Amp";
+                const auto compiled = part.modSlotCompiled (slot);
+                EXPECT_EQ (compiled.kind, 99) << "the amplitude kind";
+                amplitude *= 1.0f + (compiled.depthFactor + compiled.amount);
+            }
+            EXPECT_NEAR (amplitude, knob * knob, 1e-6f) << s << " knob " << knob;
         }
         part.setParameter (PartParameterId::knob2, 1.0f);
     }
@@ -154,7 +169,7 @@ TEST_P (LoadedModel, VibratoSlotsCompileToLfo1TimesControllerOnPitch)
     for (int s = 0; s < sectionCount; ++s)
     {
         auto& part = section (s);
-        EXPECT_EQ (part.modSlotCount(), 3);
+        EXPECT_EQ (part.modSlotCount(), 4); // the vibrato's slots 0 and 2, the volume knob's 1 and 3
         struct Slot
         {
             int index;

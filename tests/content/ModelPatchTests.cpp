@@ -117,7 +117,7 @@ TEST_P (ModelPatches, EffectPartsFollowTheSoundPartsInChainOrder)
     }
 }
 
-TEST_P (ModelPatches, ModulationSlotsRouteLfo1TimesWheelAndAftertouchToPitch)
+TEST_P (ModelPatches, ModulationSlotsRouteTheVibratoToPitchAndTheVolumeKnobToTheAmplitude)
 {
     for (int s = 0; s < 6; ++s)
     {
@@ -135,7 +135,19 @@ TEST_P (ModelPatches, ModulationSlotsRouteLfo1TimesWheelAndAftertouchToPitch)
             EXPECT_EQ (steps (part (s, base + 3), 15.9f), 1) << "destination pitch";
             EXPECT_FLOAT_EQ (part (s, base + 4), 0.5f) << "depth 0 until the vibrato controls open it";
         }
-        EXPECT_EQ (steps (part (s, 177), 71.9f) + steps (part (s, 178), 71.9f), 0) << "slot 1 empty";
+        // Slots 1 and 3 scale the amplitude by the half's volume knob (its two destinations are their
+        // parameters): Constant x Constant onto "Amp" at depth -1, a factor of 1 until the knob bends them.
+        for (const int slot : { 1, 3 })
+        {
+            const int base = 172 + 5 * slot;
+            EXPECT_EQ (steps (part (s, base), 71.9f), 1) << "source Constant";
+            EXPECT_EQ (steps (part (s, base + 1), 71.9f), 1) << "modifier Constant";
+            EXPECT_FLOAT_EQ (part (s, base + 2), 0.0f);
+            EXPECT_EQ (steps (part (s, base + 3), 15.9f), 5) << "destination Amp";
+            EXPECT_FLOAT_EQ (part (s, base + 4), 0.0f) << "depth -1";
+        }
+        EXPECT_EQ (steps (part (s, 10), 235.9f) + 16, 172 + 5 * 1 + 2) << "knob 2's first destination";
+        EXPECT_EQ (steps (part (s, 12), 235.9f) + 16, 172 + 5 * 3 + 2) << "knob 2's second destination";
     }
 }
 

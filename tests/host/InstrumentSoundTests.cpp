@@ -369,6 +369,68 @@ TEST_P (BuiltInstrumentTest, EachSectionsVolumeAndOctaveChangeItsLevelAndPitch)
     }
 }
 
+// "Volume Upper" scales the upper sections and "Volume Bass" the lower ones, whatever each section's own volume:
+// the two multiply (with both at the middle a section sounds 24 dB down, where the knob once took away the same
+// amount of level whatever the section held, and silenced it), a held note follows a move of the knob as a note
+// struck after it sounds, and the other half's knob leaves the section alone.
+TEST_P (BuiltInstrumentTest, EachHalfsVolumeScalesItsSectionsWhateverTheirOwnVolume)
+{
+    VANTOR_SOUNDING_PLUGIN (p);
+    p.setModel (0.0f); // one steady tone per key
+    const auto level = [] (const std::vector<float>& x, double from, double to)
+    {
+        const int start = (int) (from * kRate);
+        return decibels (rmsOf (x.data() + start, (int) (to * kRate) - start));
+    };
+    const double halfKnob = 40.0 * std::log10 (0.5); // the knob's square law: -12 dB at the middle
+
+    struct Half
+    {
+        const Section& section;
+        const char* knob;
+        const char* otherKnob;
+    };
+    for (const Half& h :
+         { Half { sections[1], "Volume Upper", "Volume Bass" }, Half { sections[5], "Volume Bass", "Volume Upper" } })
+    {
+        SCOPED_TRACE (h.knob);
+        p.isolate (h.section.name);
+        const int note = h.section.note;
+        const auto struck = [&] (float own, float knob, float other = 1.0f)
+        {
+            p.set (h.section.volumeRow, own);
+            p.set (h.knob, knob);
+            p.set (h.otherKnob, other);
+            p.waitForTicks();
+            const auto out = p.render (1.5, { { 0.0, on (note) }, { 1.4, off (note) } });
+            p.render (1.0);
+            return level (out, 0.4, 1.4);
+        };
+        for (const float own : { 1.0f, 0.5f, 0.3f })
+        {
+            const double full = struck (own, 1.0f);
+            EXPECT_NEAR (struck (own, 0.5f) - full, halfKnob, 0.5) << "section volume " << own;
+            if (own == 1.0f)
+            {
+                EXPECT_NEAR (struck (own, 1.0f, 0.3f) - full, 0.0, 0.2) << "the other half's knob";
+            }
+        }
+
+        p.set (h.section.volumeRow, 0.5f);
+        p.set (h.knob, 1.0f);
+        p.set (h.otherKnob, 1.0f);
+        p.waitForTicks();
+        const auto before = p.render (1.0, { { 0.0, on (note) } });
+        p.set (h.knob, 0.5f);
+        p.waitForTicks();
+        const auto after = p.render (1.0);
+        p.render (1.5, { { 0.0, off (note) } });
+        EXPECT_NEAR (level (after, 0.3, 1.0) - level (before, 0.4, 1.0), halfKnob, 0.5) << "a held note";
+        p.set (h.section.volumeRow, 1.0f);
+        p.set (h.knob, 1.0f);
+    }
+}
+
 TEST_P (BuiltInstrumentTest, TheModelSwitchChangesTheSoundAfterTwoTicks)
 {
     VANTOR_SOUNDING_PLUGIN (p);
