@@ -382,6 +382,48 @@ TEST_F (VoiceControl, EditedSlotIsReboundWhenThePartsVersionMoves)
     EXPECT_EQ (rig.voice.modSlotVersion, rig.part.modSlotVersion());
 }
 
+// One edit may compile two slots (a knob whose two destinations are parameters of two slots) while the part's
+// version names only the last: a held voice takes both, and a slot the edit left alone keeps its running state.
+TEST_F (VoiceControl, EverySlotOneEditCompiledIsReboundAndTheOthersKeepTheirState)
+{
+    const float constant = 1.5f / 71.9f;
+    const auto knobDestination = [] (int id) { return (static_cast<float> (id - 16) + 0.5f) / 235.9f; };
+    for (const int slot : { 0, 1 })
+    {
+        rig.set (partModSlotId (slot, PartModField::source), constant);
+        rig.set (partModSlotId (slot, PartModField::destination), 6.5f / 15.9f); // pan
+    }
+    // Slot 2: a linear ramp of the constant onto the cutoff, whose state climbs at every update.
+    rig.set (partModSlotId (2, PartModField::source), constant);
+    rig.set (partModSlotId (2, PartModField::modifier), 47.5f / 71.9f); // "Lin Ramp"
+    rig.set (partModSlotId (2, PartModField::parameter), 0.75f);
+    rig.set (partModSlotId (2, PartModField::destination), 3.5f / 15.9f);
+    rig.set (partModSlotId (2, PartModField::depth), 1.0f);
+    // Knob 2 ("Positive") bends the depths of slots 0 and 1.
+    rig.set (PartParameterId::knob2Destination1, knobDestination (partModSlotId (0, PartModField::depth)));
+    rig.set (PartParameterId::knob2Depth1, 1.0f);
+    rig.set (PartParameterId::knob2Destination2, knobDestination (partModSlotId (1, PartModField::depth)));
+    rig.set (PartParameterId::knob2Depth2, 1.0f);
+    rig.set (PartParameterId::knob2, 0.0f);
+    ASSERT_TRUE (rig.play (60, 127));
+    for (int i = 0; i < 5; ++i)
+        rig.voice.updateControl();
+    const float rampState = rig.voice.slots[2].state;
+    ASSERT_GT (rampState, 0.0f);
+
+    rig.set (PartParameterId::knob2, 0.3f);
+    ASSERT_EQ (rig.part.modSlotVersion() & 0xFF, 1) << "the version names the slot compiled last";
+    EXPECT_TRUE (rig.voice.refreshModulationSlot (rig.link));
+    for (const int slot : { 0, 1 })
+    {
+        const auto compiled = rig.part.modSlotCompiled (slot);
+        EXPECT_NE (compiled.amount, 0.0f) << slot;
+        EXPECT_EQ (rig.voice.slots[slot].amount, compiled.amount) << slot;
+        EXPECT_EQ (rig.voice.slots[slot].depth, compiled.depthFactor) << slot;
+    }
+    EXPECT_EQ (rig.voice.slots[2].state, rampState) << "the ramp the edit left alone";
+}
+
 // While no slot reads the voice's sine LFO its value is not worked out, but its phase moves on as ever: a slot
 // that binds to it later reads, at the next update, the value of a voice whose slot read it all along.
 TEST_F (VoiceControl, AnUnreadSineLfoKeepsItsPhaseForTheSlotThatReadsItLater)
