@@ -229,14 +229,8 @@ void MorrowModulationSlot::process()
     switch (static_cast<K> (kind))
     {
         // The plain and amplitude kinds read the second source and write their destination their own way.
-        case K::plain:
-            o = (*secondSource * d + q) * a;
-            *destination += o;
-            return;
-        case K::amplitude:
-            o = (*secondSource * d + q) * a;
-            *destination *= 1.0f + o;
-            return;
+        case K::plain: processPlain(); return;
+        case K::amplitude: processAmplitude(); return;
         case K::amplitudeController:
             o = 2.0f * a * q - q;
             *destination *= 1.0f + o;

@@ -17,6 +17,17 @@ struct MorrowModulationSlot
 
     // Computes the output for the slot's processing kind and applies it to the destination.
     void process();
+    // The plain kind and the amplitude kind, which the voices' slot loop runs in line (process runs them too).
+    void processPlain() noexcept
+    {
+        output = (*secondSource * depth + amount) * *source;
+        *destination += output;
+    }
+    void processAmplitude() noexcept
+    {
+        output = (*secondSource * depth + amount) * *source;
+        *destination *= 1.0f + output;
+    }
     // Points source, second source and destination at `cell`; amount, output and state 0.
     void reset (float* cell);
 };

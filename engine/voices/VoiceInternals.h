@@ -59,19 +59,9 @@ inline void runModulationSlots (MorrowVoice& v) noexcept
     {
         MorrowModulationSlot& slot = v.slots[i];
         if (slot.kind == 0)
-        {
-            const float out = (*slot.secondSource * slot.depth + slot.amount) * *slot.source;
-            slot.output = out;
-            *slot.destination += out;
-        }
+            slot.processPlain();
         else if (slot.kind == static_cast<std::int32_t> (ModulationSlotKind::amplitude))
-        {
-            // A slot scaling the amplitude: the instrument's sections carry two (their half's volume knob),
-            // so every voice runs them every tick. The same operations as the slot's own processor.
-            const float out = (*slot.secondSource * slot.depth + slot.amount) * *slot.source;
-            slot.output = out;
-            *slot.destination *= 1.0f + out;
-        }
+            slot.processAmplitude(); // the instrument's sections carry two (their half's volume knob)
         else
         {
             rare_path::taken(); // the other slot kinds stay out of the loop's lines
