@@ -1,6 +1,7 @@
 #include "dsp/effects/GlidingBiquad.h"
 #include "dsp/effects/EffectConstants.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -8,6 +9,10 @@ namespace
 constexpr float glideRate = 0.01f;
 // Within this distance of every target the glide ends by taking the targets themselves.
 constexpr float settled = 1.0e-5f;
+// The highest design frequency as a share of the rate. From half the rate up the angle passes pi, its sine
+// turns negative and the design's poles leave the unit circle: a filter asked for above the band edge (a
+// fixed 6 kHz shelf at a rate of 11025 Hz) is designed just below it instead.
+constexpr float highestDesignShare = 0.49f;
 } // namespace
 
 void GlidingBiquad::setTargets (const Coefficients& c, bool snap) noexcept
@@ -48,7 +53,7 @@ GlidingBiquad::Coefficients biquadCoefficients (float f, float gain, float q, fl
     if (! (rate > 0.0f) || ! (q > 0.0f) || ! (gain > 0.0f) || ! std::isfinite (f) || ! std::isfinite (k))
         return { k == k ? k : 0.0f, 0.0f, 0.0f, 0.0f, 0.0f };
 
-    const float w0 = twoPi * f / rate;
+    const float w0 = twoPi * std::min (f, highestDesignShare * rate) / rate;
     const float cosW = std::cos (w0);
     const float sinW = std::sin (w0);
     const float A = std::sqrt (gain);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -49,6 +50,44 @@ TEST (GlidingBiquad, CookbookResponses)
         const auto coefficients = biquadCoefficients (c.f, c.gain, c.q, c.k, rate, c.type);
         EXPECT_NEAR (magnitudeAt (coefficients, c.at, rate), c.expected, 2e-3 + c.expected * 2e-3) << c.what;
     }
+}
+
+// A design asked for at or above half the rate (a fixed shelf frequency at a low rate) keeps its poles inside the
+// unit circle, and one that cuts or lifts nothing still passes everything unchanged.
+TEST (GlidingBiquad, DesignsAboveTheBandEdgeStayStable)
+{
+    struct Case
+    {
+        const char* what;
+        int type;
+        float gain;
+        bool passesAll;
+    };
+    const Case cases[] = {
+        { "flat high shelf", GlidingBiquad::highShelf, 1.0f, true },
+        { "lifting high shelf", GlidingBiquad::highShelf, 4.0f, false },
+        { "cutting high shelf", GlidingBiquad::highShelf, 0.25f, false },
+        { "flat low shelf", GlidingBiquad::lowShelf, 1.0f, true },
+        { "flat peak", GlidingBiquad::peaking, 1.0f, true },
+        { "boosting peak", GlidingBiquad::peaking, 4.0f, false },
+        { "low-pass", GlidingBiquad::lowPass, 1.0f, false },
+        { "high-pass", GlidingBiquad::highPass, 1.0f, false },
+    };
+    for (const float rate : { 8000.0f, 11025.0f, 22050.0f })
+        for (const float share : { 0.5f, 0.544f, 0.75f, 1.0f, 2.0f })
+            for (const auto& c : cases)
+            {
+                const auto k = biquadCoefficients (share * rate, c.gain, 0.57f, 1.0f, rate, c.type);
+                SCOPED_TRACE (std::string (c.what) + " at " + std::to_string (share) + " of " + std::to_string (rate));
+                // Both poles inside the unit circle (the stability triangle of a second-order section).
+                EXPECT_LT (std::fabs (k.a2), 1.0f);
+                EXPECT_LT (std::fabs (k.a1), 1.0f + k.a2);
+                if (c.passesAll)
+                {
+                    for (const double at : { 0.0, 0.1, 0.3, 0.45 })
+                        EXPECT_NEAR (magnitudeAt (k, at * rate, rate), 1.0, 1e-4) << "at " << at << " of the rate";
+                }
+            }
 }
 
 TEST (GlidingBiquad, SnapJumpsAndGlideSettles)

@@ -75,6 +75,35 @@ TEST (ParaEQ, GainAtFrequency)
         }
 }
 
+// At rates whose band edge lies below the fixed 6 kHz shelf, the equaliser stays what its settings say: flat when
+// flat, and a lift of the top that rings out instead of running away.
+TEST (ParaEQ, LowRatesKeepTheShelvesBelowTheBandEdge)
+{
+    for (const float rate : { 8000.0f, 11025.0f, 16000.0f, 22050.0f })
+    {
+        SCOPED_TRACE (rate);
+        auto flat = flatEq (rate);
+        EXPECT_NEAR (gainDb (*flat, 200.0, rate), 0.0, 0.01);
+        auto plain = flatEq (rate);
+        EXPECT_NEAR (gainDb (*plain, 0.4 * rate, rate), 0.0, 0.01);
+
+        for (const float hype : { 0.0f, 1.0f })
+        {
+            auto eq = flatEq (rate, { { 8, hype }, { 9, hype } });
+            const int burst = (int) (0.5f * rate);
+            Frames frames = noise (burst + (int) rate, 0.5f);
+            for (std::size_t i = 2 * (std::size_t) burst; i < frames.size(); ++i)
+                frames[i] = 0.0f;
+            run (*eq, frames);
+            EXPECT_TRUE (allFinite (frames));
+            // A 12 dB lift of full-scale noise stays within a few times the input's peak...
+            EXPECT_LT (peak (frames, 0, burst), 4.0f) << "hype " << hype;
+            // ...and the second after the burst falls silent.
+            EXPECT_LT (peak (frames, burst + (int) (0.5f * rate), burst + (int) rate), 1.0e-6f) << "hype " << hype;
+        }
+    }
+}
+
 // Cut bands sit a little below their nominal frequency; their deepest point has the set gain.
 TEST (ParaEQ, CutDepth)
 {
