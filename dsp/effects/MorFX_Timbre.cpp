@@ -119,6 +119,18 @@ constexpr float resonatorWarpBase = 6.7f;
 constexpr float resonatorWarpSlope = 8.0f;
 constexpr float resonatorSpread = 0.66f;
 constexpr float resonatorDamping = 0.7f;
+// The warp falls to 0 where 14 kHz is 0.8375 of the rate and turns negative below, where the resonators would run
+// away: at rates under 17.5 kHz the tuning holds the warp's value at 0.8 of the rate.
+constexpr float highestResonatorShare = 0.8f;
+
+// The click resonators' frequency coefficient at `rate`.
+float clickResonatorTuning (float rate) noexcept
+{
+    const float share = resonatorTuningHz / rate;
+    if (share > highestResonatorShare)
+        return highestResonatorShare * (resonatorWarpBase - resonatorWarpSlope * highestResonatorShare);
+    return share * (resonatorWarpBase - resonatorWarpSlope * resonatorTuningHz / rate);
+}
 
 // The flutter: a line of 10 ms, read 96 steps a second at offsets of up to 15 times the Flutter's depth, which
 // reaches 74.4 us per frame of offset; every 16 steps the speed takes one of six factors at random.
@@ -246,8 +258,7 @@ void MorFX_Timbre::afterRate()
     noise.clickIntervalScale = std::exp (logOfClickIntervalScale);
     noise.holdLength = static_cast<std::int32_t> (crackleHoldSeconds * rate);
     distortion.frequency = std::min (1.0f, distortionCoefficientPerSecond / rate);
-    noise.resonatorBase = (resonatorTuningHz / rate)
-                          * (resonatorWarpBase - resonatorWarpSlope * resonatorTuningHz / rate);
+    noise.resonatorBase = clickResonatorTuning (rate);
     noise.crackleDecay = std::exp (-std::exp (logOfCrackleDecayRate) / rate);
     holdCounter = noise.holdLength;
     distortion.lastInput = 0.0f;
@@ -823,9 +834,7 @@ MorFX_Timbre::NoisePassage MorFX_Timbre::noisePassage() const noexcept
         return 1.0 / std::sqrt ((1.0 - x * x) * (1.0 - x * x) + x * x);
     };
     // The clicks: the resonators' band, from the lowest a click is spread to up to their tuning.
-    const double tuning = std::min (
-        2.0, static_cast<double> ((resonatorTuningHz / sampleRate)
-                                  * (resonatorWarpBase - resonatorWarpSlope * resonatorTuningHz / sampleRate)));
+    const double tuning = std::min (2.0, static_cast<double> (clickResonatorTuning (sampleRate)));
     const auto hzOfCoefficient = [rate] (double f) { return rate / M_PI * std::asin (std::clamp (0.5 * f, 0.0, 1.0)); };
     const double highestClick = std::min (hzOfCoefficient (tuning), highestStageShare * rate);
     const double lowestClick = std::min (hzOfCoefficient ((1.0 - resonatorSpread) * tuning), highestClick);

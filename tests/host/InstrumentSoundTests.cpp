@@ -633,6 +633,40 @@ TEST_P (BuiltInstrumentTest, SoundsAlikeAtEachCommonSampleRate)
     }
 }
 
+// Hosts also run at rates whose band edge lies below some of the sections' fixed frequencies (the EQ's top shelf,
+// the Tinctor's click resonators). There a chord through all five sections, the Tinctor's vinyl stage among them,
+// is as loud as at 48 kHz and peaks no higher than a few decibels above it: a filter designed past the band edge
+// runs away to the sample guard's limit.
+TEST_P (BuiltInstrumentTest, LowRatesKeepEverySectionInBounds)
+{
+    VANTOR_REQUIRE_INSTRUMENT_PARAMETERS();
+    const auto hear = [&] (double rate)
+    {
+        SoundingPlugin p (GetParam(), rate);
+        EXPECT_TRUE (p.isReady()) << "the content never sounded at " << rate << " Hz";
+        if (! p.isReady())
+            return std::pair { -300.0, -300.0 };
+        for (const char* effect : { "Chorus", "Tinctor", "EQ", "Delay", "Spring Reverb" })
+            p.set (effect, 1.0f);
+        p.set ("Tinctor Vinyl Dist", 0.3f);
+        p.set ("Tinctor Vinyl Noise", 0.5f);
+        p.waitForTicks();
+        const auto out = p.render (3.0, { { 0.0, on (48) }, { 0.0, on (60) }, { 0.0, on (64) }, { 0.0, on (67) } });
+        const auto at = [rate] (double seconds) { return (int) std::lround (seconds * rate); };
+        return std::pair { decibels (peakOf (out.data(), (int) out.size())),
+                           decibels (rmsOf (out.data() + at (1.0), at (2.0))) };
+    };
+    const auto [usualPeak, usualLevel] = hear (kRate);
+    for (const double rate : { 8000.0, 11025.0, 16000.0, 22050.0 })
+    {
+        const auto [peak, level] = hear (rate);
+        std::cout << "[low rates] " << rate << " Hz: peak " << peak << " dBFS (" << usualPeak << " at 48 kHz), level "
+                  << level << " dB (" << usualLevel << ")\n";
+        EXPECT_LT (peak, usualPeak + 4.0) << rate << " Hz";
+        EXPECT_NEAR (level, usualLevel, 3.0) << rate << " Hz";
+    }
+}
+
 TEST_P (BuiltInstrumentTest, NotesStartAndEndWithoutClicksAndFallSilent)
 {
     VANTOR_SOUNDING_PLUGIN (p);

@@ -592,6 +592,35 @@ TEST (Timbre, VinylDistortionAddsEvenHarmonics)
     EXPECT_NEAR (ratios[2] / ratios[1], 4.0, 0.4);
 }
 
+// At rates whose band edge lies below the clicks' 14 kHz, the vinyl stage plays on as at the usual rates: its
+// distortion and crackle add what they add at 48 kHz, give or take, and never run away (a runaway hits the
+// sample guard and the effect falls silent).
+TEST (Timbre, VinylStageStaysInBoundsAtLowRates)
+{
+    const auto levels = [] (float rate)
+    {
+        auto settings = cleanProfile (0);
+        settings.push_back ({ distortion, 1.0f });
+        settings.push_back ({ noise, 1.0f });
+        auto fx = makeTimbre (rate, settings);
+        const int count = static_cast<int> (2.0f * rate);
+        auto frames = sine (220.0, rate, count, 0.25f, 0.25f);
+        run (*fx, frames);
+        EXPECT_TRUE (allFinite (frames)) << rate;
+        float peak = 0.0f;
+        for (const float x : frames)
+            peak = std::max (peak, std::fabs (x));
+        return std::pair { decibels (peak), decibels (rms (frames, count / 2, count)) };
+    };
+    const auto [usualPeak, usualLevel] = levels (48000.0f);
+    for (const float rate : { 8000.0f, 11025.0f, 16000.0f, 17500.0f, 22050.0f })
+    {
+        const auto [peak, level] = levels (rate);
+        EXPECT_LT (peak, usualPeak + 6.0) << rate;
+        EXPECT_NEAR (level, usualLevel, 3.0) << rate;
+    }
+}
+
 TEST (Timbre, FlutterWobblesTheDelayUpToAFixedTime)
 {
     for (const float rate : rates)
