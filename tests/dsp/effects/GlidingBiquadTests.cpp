@@ -90,6 +90,39 @@ TEST (GlidingBiquad, DesignsAboveTheBandEdgeStayStable)
             }
 }
 
+// Designs far below the rate (a sub-audio high-pass at the highest rates a host runs) hold a step of DC as a
+// high-pass or shelf should: the high-pass lets it die away, the flat shelf passes it, and neither runs away.
+TEST (GlidingBiquad, DesignsFarBelowTheRateStayBounded)
+{
+    struct Case
+    {
+        const char* what;
+        int type;
+        float f, gain;
+        float settlesTo;
+    };
+    const Case cases[] = {
+        { "10 Hz high-pass", GlidingBiquad::highPass, 10.0f, 1.0f, 0.0f },
+        { "2 Hz high-pass", GlidingBiquad::highPass, 2.0f, 1.0f, 0.0f },
+        { "flat 10 Hz low shelf", GlidingBiquad::lowShelf, 10.0f, 1.0f, 1.0f },
+    };
+    for (const float rate : { 192000.0f, 384000.0f })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (std::string (c.what) + " at " + std::to_string (rate));
+            GlidingBiquad filter;
+            designBiquad (filter, c.f, c.gain, 1.0f, 1.0f, rate, true, c.type);
+            float largest = 0.0f, last = 0.0f;
+            for (int i = 0; i < static_cast<int> (2.0f * rate); ++i)
+            {
+                last = filter.process (1.0f);
+                largest = std::max (largest, std::fabs (last));
+            }
+            EXPECT_LT (largest, 1.5f);
+            EXPECT_NEAR (last, c.settlesTo, 1.0e-3f);
+        }
+}
+
 TEST (GlidingBiquad, SnapJumpsAndGlideSettles)
 {
     GlidingBiquad filter;

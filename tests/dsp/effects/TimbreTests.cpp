@@ -425,13 +425,22 @@ TEST (Timbre, ProfileResponseFollowsItsRow)
     EXPECT_LT (decibels (measuredGain (*phone, 100, 44100)), -30.0);
 }
 
+// Flat at the usual rate and at the highest a host runs, where the open high-pass's 10 Hz lies so far below the
+// rate that a design taken at its word runs away.
 TEST (Timbre, DepthZeroMakesEveryProfileFlat)
 {
-    for (int p = 0; p < numTimbreProfiles; ++p)
-    {
-        auto fx = makeTimbre (48000, cleanProfile (p, 0.0f));
-        EXPECT_NEAR (decibels (measuredGain (*fx, 1000, 48000)), 0.0, 0.1) << timbreProfile (p).name;
-    }
+    for (const float rate : { 48000.0f, 384000.0f })
+        for (int p = 0; p < numTimbreProfiles; ++p)
+        {
+            auto fx = makeTimbre (rate, cleanProfile (p, 0.0f));
+            EXPECT_NEAR (decibels (measuredGain (*fx, 1000, rate)), 0.0, 0.1) << timbreProfile (p).name << " at " << rate;
+            auto frames = sine (1000.0, rate, static_cast<int> (0.5f * rate), 0.25f, 0.25f);
+            run (*fx, frames);
+            float peak = 0.0f;
+            for (const float x : frames)
+                peak = std::max (peak, std::fabs (x));
+            EXPECT_LT (peak, 0.3f) << timbreProfile (p).name << " at " << rate;
+        }
 }
 
 TEST (Timbre, ProfileChangeFadesThroughTheDrySignal)
