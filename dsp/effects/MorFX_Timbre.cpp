@@ -88,6 +88,10 @@ constexpr float rectifierCurve = 0.75f;
 constexpr float rectifierSquareScale = 4.0f;
 // The distortion filter's frequency coefficient, 2 pi x 70 Hz over the rate, at most 1.
 constexpr float distortionCoefficientPerSecond = 439.823f;
+// The rectified parts' DC blocker: a one-pole high-pass at 10 Hz. What it holds once the distortion has stopped
+// dies away below this level, then counts as gone.
+constexpr float blockerCornerHz = 10.0f;
+constexpr float blockerGoneLevel = 1.0e-10f;
 
 // The crackle: its amplitude restarts at `crackleAmplitudeStart` of the level when music resumes below
 // `crackleRestartShare` of it, and at each click follows `crackleAmplitudeStart` of the level times the random
@@ -208,6 +212,8 @@ void MorFX_Timbre::clearState() noexcept
 {
     filtersOnlyRest = false;
     distortion.state = {};
+    for (int channel = 0; channel < 2; ++channel)
+        distortion.rectifiedBefore[channel] = distortion.blocked[channel] = 0.0f;
     noise.resonatorLeft = {};
     noise.resonatorRight = {};
     noise.clickCountdown = 0;
@@ -258,6 +264,7 @@ void MorFX_Timbre::afterRate()
     noise.clickIntervalScale = std::exp (logOfClickIntervalScale);
     noise.holdLength = static_cast<std::int32_t> (crackleHoldSeconds * rate);
     distortion.frequency = std::min (1.0f, distortionCoefficientPerSecond / rate);
+    distortion.blockerPole = std::max (0.0f, 1.0f - twoPi * blockerCornerHz / rate);
     noise.resonatorBase = clickResonatorTuning (rate);
     noise.crackleDecay = std::exp (-std::exp (logOfCrackleDecayRate) / rate);
     holdCounter = noise.holdLength;
@@ -348,7 +355,7 @@ void MorFX_Timbre::designProfile (FilterMove move, float designDepth) noexcept
         outputGainNow = outputGainTarget;
 }
 
-float MorFX_Timbre::distort (float x) noexcept
+float MorFX_Timbre::distort (float x, int channel) noexcept
 {
     auto& [band, low] = distortion.state;
     const float f = distortion.frequency;
@@ -367,7 +374,25 @@ float MorFX_Timbre::distort (float x) noexcept
         const float a = std::fabs (h);
         return a + rectifierCurve * (rectifierSquareScale * a * a - a);
     };
-    return (shape (h1) * distortionNow + e + shape (h2) * distortionNow + x) * 0.5f;
+    // The rectified parts are never negative: their mean, which grows with the music's power (a full setting
+    // puts half of full scale of DC on a loud chord), is taken out before they join the signal.
+    const float rectified = (shape (h1) + shape (h2)) * distortionNow;
+    float& blocked = distortion.blocked[channel];
+    blocked = rectified - distortion.rectifiedBefore[channel] + distortion.blockerPole * blocked;
+    distortion.rectifiedBefore[channel] = rectified;
+    return (blocked + e + x) * 0.5f;
+}
+
+void MorFX_Timbre::ringOutDistortionBlocker (float& left, float& right) noexcept
+{
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        float& blocked = distortion.blocked[channel];
+        blocked = std::fabs (blocked) < blockerGoneLevel ? 0.0f : blocked * distortion.blockerPole;
+        distortion.rectifiedBefore[channel] = 0.0f;
+    }
+    left += distortion.blocked[0] * 0.5f;
+    right += distortion.blocked[1] * 0.5f;
 }
 
 void MorFX_Timbre::applyVinyl (float& left, float& right, bool quiet) noexcept
@@ -388,8 +413,8 @@ void MorFX_Timbre::applyVinyl (float& left, float& right, bool quiet) noexcept
             noiseAmplitude = crackleAmplitudeStart * noiseLevel;
     }
 
-    float dL = distort (left);
-    float dR = distort (right);
+    float dL = distort (left, 0);
+    float dR = distort (right, 1);
 
     float r = randomUnipolar();
 
@@ -587,7 +612,7 @@ bool MorFX_Timbre::onlyFiltersAct() const noexcept
     // No fade, no depth on its way, no vinyl, no flutter (nor its read points on their way back).
     if (profileMoves())
         return false;
-    if (distortionNow > 0.0f || crackleLevel > 0.0f || noiseLevel > 0.0f)
+    if (distortionNow > 0.0f || crackleLevel > 0.0f || noiseLevel > 0.0f || distortion.blockerRingsOut())
         return false;
     return ! (flutterDepth > 0.0f || flutterRead != flutterWrite || flutterPrevious != flutterWrite);
 }
@@ -695,12 +720,17 @@ void MorFX_Timbre::renderFrames (float* frames, int count, float widthStep, floa
         {
             applyVinyl (left, right, quiet);
         }
-        else if (! quiet)
+        else
         {
-            crackleLevel = noiseLevel;
-            holdCounter = 0;
-            if (noiseAmplitude < crackleRestartShare * noiseLevel)
-                noiseAmplitude = crackleAmplitudeStart * noiseLevel;
+            if (! quiet)
+            {
+                crackleLevel = noiseLevel;
+                holdCounter = 0;
+                if (noiseAmplitude < crackleRestartShare * noiseLevel)
+                    noiseAmplitude = crackleAmplitudeStart * noiseLevel;
+            }
+            if (distortion.blockerRingsOut())
+                ringOutDistortionBlocker (left, right);
         }
 
         if (lanes)
@@ -865,7 +895,20 @@ double MorFX_Timbre::tailSeconds (double, double floorDb) const noexcept
 {
     // What follows the input: the profile's filters, the distortion's and the flutter's line ring out. The crackle
     // and the rumble have a level of their own (see ownSoundTail).
-    return floorDb < 0.0 ? timbreRingSeconds : 0.0;
+    if (! (floorDb < 0.0))
+        return 0.0;
+    const float v = unitValue (storedValue (4));
+    if (! (v > 0.0f))
+        return timbreRingSeconds;
+    // With the distortion on, its DC blocker gives back the mean it took out of the rectified parts once the music
+    // stops, as an offset of the other sign that dies away at the blocker's corner: at most the two rectified
+    // parts of a full-scale input at the setting's gain, halved as the stage halves its sum.
+    const float amount = distortionAmountScale * v;
+    const double gain = static_cast<double> (amount * amount * distortionGainScale);
+    const double fullScaleRectified = 1.0 + static_cast<double> (rectifierCurve) * (rectifierSquareScale - 1.0);
+    const double offset = fullScaleRectified * gain;
+    const double blockerSeconds = std::log (offset / gainOfDecibels (floorDb)) / (2.0 * M_PI * blockerCornerHz);
+    return std::max (timbreRingSeconds, blockerSeconds);
 }
 
 OwnSoundTail MorFX_Timbre::ownSoundTail (double floorDb) const noexcept

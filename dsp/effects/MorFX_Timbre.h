@@ -118,7 +118,9 @@ private:
     void designProfile (FilterMove move, float designDepth) noexcept;
     void followDepth() noexcept;
     void applyVinyl (float& left, float& right, bool quiet) noexcept;
-    float distort (float x) noexcept;
+    float distort (float x, int channel) noexcept;
+    // After the distortion stops, what its DC blocker still holds dies away into the output.
+    void ringOutDistortionBlocker (float& left, float& right) noexcept;
     void applyProfileFilters (float& left, float& right) noexcept;
     void applyFlutter (float& left, float& right) noexcept;
     void clearState() noexcept;
@@ -170,6 +172,11 @@ private:
         float frequency = 0.0f;
         SvfState state;
         float lastInput = 0.0f;
+        // The rectified parts leave through a DC blocker per channel (their own offset, which follows the
+        // music's power, would otherwise reach the output); `blockerPole` is its feedback at the rate in force.
+        float blockerPole = 0.0f;
+        float rectifiedBefore[2] = {}, blocked[2] = {};
+        bool blockerRingsOut() const noexcept { return blocked[0] != 0.0f || blocked[1] != 0.0f; }
     };
 
     // Vinyl noise (with its levels above): a crackle envelope, a random walk with events, a rumble low-pass and

@@ -630,6 +630,61 @@ TEST (Timbre, VinylStageStaysInBoundsAtLowRates)
     }
 }
 
+// The rectified distortion adds harmonics, not an offset: with the Neutral profile (which passes DC) a held tone
+// keeps its mean at 0 at any setting; switching the distortion off leaves the dry tone, without a step beyond the
+// tone's own; and once the music stops, what the offset's blocker gives back dies away within the tail told.
+TEST (Timbre, VinylDistortionAddsNoOffset)
+{
+    constexpr float rate = 48000.0f;
+    const int second = static_cast<int> (rate);
+    for (const float amount : { 0.3f, 1.0f })
+    {
+        SCOPED_TRACE (amount);
+        auto settings = cleanProfile (0);
+        settings.push_back ({ distortion, amount });
+        auto fx = makeTimbre (rate, settings);
+        const auto dry = sine (220.0, rate, 3 * second, 0.25f, 0.25f);
+        std::vector<float> frames (dry.begin(), dry.begin() + 2 * second);
+        run (*fx, frames);
+        double mean = 0.0;
+        for (int i = second / 2; i < second; ++i)
+            mean += frames[2 * (std::size_t) i];
+        EXPECT_LT (std::fabs (mean / (second / 2)), 1.0e-3);
+
+        // Off at one second: the steady tone's largest step bounds the switch's.
+        fx->setParameter (distortion, 0.0f);
+        std::vector<float> rest (dry.begin() + 2 * second, dry.end());
+        run (*fx, rest);
+        float steadyStep = 0.0f, switchStep = 0.0f;
+        for (int i = second / 2 + 1; i < second; ++i)
+            steadyStep = std::max (steadyStep, std::fabs (frames[2 * (std::size_t) i] - frames[2 * (std::size_t) (i - 1)]));
+        for (int i = 1; i < second / 10; ++i)
+            switchStep = std::max (switchStep, std::fabs (rest[2 * (std::size_t) i] - rest[2 * (std::size_t) (i - 1)]));
+        EXPECT_LE (switchStep, steadyStep * 1.05f);
+        float largestLeft = 0.0f;
+        for (int i = second; i < 2 * second; ++i)
+            largestLeft = std::max (largestLeft, std::fabs (rest[2 * (std::size_t) i + 1] - dry[2 * (std::size_t) (i + second) + 1]));
+        EXPECT_LT (largestLeft, 1.0e-6f) << "the dry tone a second after the switch";
+    }
+
+    // Full scale with the full setting, then silence: below each floor within the told tail.
+    auto settings = cleanProfile (0);
+    settings.push_back ({ distortion, 1.0f });
+    for (const double floorDb : { -60.0, -100.0 })
+    {
+        auto fx = makeTimbre (rate, settings);
+        auto frames = sine (220.0, rate, 3 * second, 1.0f, 1.0f);
+        std::fill (frames.begin() + 2 * second, frames.end(), 0.0f);
+        run (*fx, frames);
+        const float floor = static_cast<float> (std::pow (10.0, floorDb / 20.0));
+        int last = second;
+        for (int i = second; i < 3 * second; ++i)
+            if (std::fabs (frames[2 * (std::size_t) i + 1]) > floor)
+                last = i;
+        EXPECT_LE ((last - second) / rate, fx->tailSeconds (120.0, floorDb)) << floorDb << " dB";
+    }
+}
+
 TEST (Timbre, FlutterWobblesTheDelayUpToAFixedTime)
 {
     for (const float rate : rates)
