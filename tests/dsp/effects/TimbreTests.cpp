@@ -657,13 +657,15 @@ TEST (Timbre, VinylDistortionAddsNoOffset)
         run (*fx, rest);
         float steadyStep = 0.0f, switchStep = 0.0f;
         for (int i = second / 2 + 1; i < second; ++i)
-            steadyStep = std::max (steadyStep, std::fabs (frames[2 * (std::size_t) i] - frames[2 * (std::size_t) (i - 1)]));
+            steadyStep = std::max (steadyStep,
+                                   std::fabs (frames[2 * (std::size_t) i] - frames[2 * (std::size_t) (i - 1)]));
         for (int i = 1; i < second / 10; ++i)
             switchStep = std::max (switchStep, std::fabs (rest[2 * (std::size_t) i] - rest[2 * (std::size_t) (i - 1)]));
         EXPECT_LE (switchStep, steadyStep * 1.05f);
         float largestLeft = 0.0f;
         for (int i = second; i < 2 * second; ++i)
-            largestLeft = std::max (largestLeft, std::fabs (rest[2 * (std::size_t) i + 1] - dry[2 * (std::size_t) (i + second) + 1]));
+            largestLeft = std::max (largestLeft,
+                                    std::fabs (rest[2 * (std::size_t) i + 1] - dry[2 * (std::size_t) (i + second) + 1]));
         EXPECT_LT (largestLeft, 1.0e-6f) << "the dry tone a second after the switch";
     }
 
