@@ -9,14 +9,6 @@ namespace
 constexpr float glideRate = 0.01f;
 // Within this distance of every target the glide ends by taking the targets themselves.
 constexpr float settled = 1.0e-5f;
-// The highest design frequency as a share of the rate. From half the rate up the angle passes pi, its sine
-// turns negative and the design's poles leave the unit circle: a filter asked for above the band edge (a
-// fixed 6 kHz shelf at a rate of 11025 Hz) is designed just below it instead.
-constexpr float highestDesignShare = 0.49f;
-// The lowest design frequency as a share of the rate. Below it the angle's cosine rounds to 1 in float and the
-// design's poles sit on the unit circle or past it: a 10 Hz high-pass at 384 kHz runs away. (At 192 kHz and below
-// no design from 10 Hz up is moved.)
-constexpr float lowestDesignShare = 5.0e-5f;
 } // namespace
 
 void GlidingBiquad::setTargets (const Coefficients& c, bool snap) noexcept
@@ -57,7 +49,7 @@ GlidingBiquad::Coefficients biquadCoefficients (float f, float gain, float q, fl
     if (! (rate > 0.0f) || ! (q > 0.0f) || ! (gain > 0.0f) || ! std::isfinite (f) || ! std::isfinite (k))
         return { k == k ? k : 0.0f, 0.0f, 0.0f, 0.0f, 0.0f };
 
-    const float w0 = twoPi * std::clamp (f, lowestDesignShare * rate, highestDesignShare * rate) / rate;
+    const float w0 = twoPi * std::clamp (f, lowestBiquadShare * rate, highestBiquadShare * rate) / rate;
     const float cosW = std::cos (w0);
     const float sinW = std::sin (w0);
     const float A = std::sqrt (gain);

@@ -92,6 +92,13 @@ private:
     int gliding = 0;
 };
 
+// The design frequencies as shares of the rate: a frequency outside them is designed at the nearer one. From
+// half the rate up the angle passes pi, its sine turns negative and the poles leave the unit circle (a fixed
+// 6 kHz shelf at 11025 Hz); far below the rate the angle's cosine rounds to 1 in float and a pole sits on the
+// circle (a 10 Hz high-pass at 384 kHz). At 192 kHz and below no design from 10 Hz up is moved.
+inline constexpr float highestBiquadShare = 0.49f;
+inline constexpr float lowestBiquadShare = 5.0e-5f;
+
 // Audio-EQ-cookbook design at frequency f (Hz), linear gain G (A = sqrt G), quality Q and output gain K
 // (applied to the numerator), normalised by a0; the result becomes the filter's targets.
 void designBiquad (GlidingBiquad& filter, float frequency, float gain, float q, float outputGain, float sampleRate,

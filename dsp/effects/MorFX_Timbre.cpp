@@ -379,6 +379,8 @@ float MorFX_Timbre::distort (float x, int channel) noexcept
     const float rectified = (shape (h1) + shape (h2)) * distortionNow;
     float& blocked = distortion.blocked[channel];
     blocked = rectified - distortion.rectifiedBefore[channel] + distortion.blockerPole * blocked;
+    if (std::fabs (blocked) < blockerGoneLevel)
+        blocked = 0.0f; // what a stopped distortion left dies away to nothing, not into subnormal values
     distortion.rectifiedBefore[channel] = rectified;
     return (blocked + e + x) * 0.5f;
 }

@@ -23,11 +23,11 @@ enum class TimbreStage
 inline constexpr int timbreStageCount = 9;
 
 // The profile stages: a high-pass at 10 Hz or a low-pass at 20 kHz passes everything (Depth moves each stage from
-// there to the profile's frequency); no stage is designed above this share of the rate, where it would turn
-// unstable.
+// there to the profile's frequency); no stage is designed above this share of the rate (the biquad design's own
+// limit), where it would turn unstable.
 inline constexpr float openHighPassHz = 10.0f;
 inline constexpr float openLowPassHz = 20000.0f;
-inline constexpr float highestStageShare = 0.49f;
+inline constexpr float highestStageShare = highestBiquadShare;
 
 inline bool isHighPassOn (float hz) noexcept
 {
@@ -47,9 +47,8 @@ inline bool isBandOn (const TimbreBand& band) noexcept
 template <typename Design>
 void designTimbreStages (const TimbreProfile& p, float shaped, float sampleRate, Design&& design) noexcept
 {
-    const float highest = highestStageShare * sampleRate;
     const auto stage = [&] (TimbreStage which, float frequency, float gain, float q, int type)
-    { design (which, biquadCoefficients (std::min (frequency, highest), gain, q, 1.0f, sampleRate, type)); };
+    { design (which, biquadCoefficients (frequency, gain, q, 1.0f, sampleRate, type)); };
     const auto highPassAt = [&] (float f) { return (f - openHighPassHz) * shaped + openHighPassHz; };
     const auto lowPassAt = [&] (float f) { return openLowPassHz - (openLowPassHz - f) * shaped; };
     const auto bandGain = [&] (const TimbreBand& b) { return gainOfDecibels (shaped * b.gainDb); };

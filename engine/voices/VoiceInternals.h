@@ -58,7 +58,7 @@ inline void runModulationSlots (MorrowVoice& v) noexcept
     for (int i = 0; i < count; ++i)
     {
         MorrowModulationSlot& slot = v.slots[i];
-        if (slot.kind == 0)
+        if (slot.kind == static_cast<std::int32_t> (ModulationSlotKind::plain))
             slot.processPlain();
         else if (slot.kind == static_cast<std::int32_t> (ModulationSlotKind::amplitude))
             slot.processAmplitude(); // the instrument's sections carry two (their half's volume knob)
